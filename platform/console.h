@@ -1,0 +1,61 @@
+// The PC as the programs see it: a text screen in memory, a cursor, a key
+// source that delivers PC key bytes, a clock, and a pixel surface for the
+// graphics modes. Terminal, window and headless displays implement it; the
+// programs reach the machine only through this interface.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/pixel_frame.h"
+
+namespace platform {
+
+// 80x25 cells of two bytes each, character code then attribute, row after
+// row: the layout of colour text memory at B800h:0000h.
+inline constexpr int kTextColumns = 80;
+inline constexpr int kTextRows = 25;
+inline constexpr int kTextCells = kTextColumns * kTextRows;
+inline constexpr int kTextBytes = kTextCells * 2;
+
+using TextMemory = std::span<const std::uint8_t, kTextBytes>;
+
+// BIOS cursor shapes (INT 10h function 01h, CX): bit 5 of the start line
+// switches the cursor off.
+inline constexpr std::uint16_t kCursorHidden = 0x2020;
+inline constexpr std::uint16_t kCursorUnderline = 0x0607;
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // The text memory the display shows. It stays owned by the caller and is
+  // read whenever the display presents.
+  virtual void AttachText(TextMemory cells) = 0;
+  virtual void SetCursorShape(std::uint16_t shape) = 0;
+  // Switch from text to a graphics picture: the frame is shown until text
+  // is attached again. The frame is copied.
+  virtual void ShowPixels(const PixelFrame& frame) = 0;
+
+  // True when a key byte is waiting. Presents first; never waits.
+  virtual bool KeyWaiting() = 0;
+  // The next key byte without removing it; only valid after KeyWaiting().
+  virtual std::uint8_t PeekKey() = 0;
+  // Waits for a key byte (presenting first) and removes it.
+  virtual std::uint8_t ReadKey() = 0;
+  // Presents, then waits the given time against an absolute deadline.
+  virtual void Wait(std::uint32_t microseconds) = 0;
+
+  // What the snapshot of a run shows: the attached text memory, and the
+  // last graphics picture shown (kept after text is attached again).
+  virtual std::optional<TextMemory> AttachedText() const = 0;
+  virtual std::optional<PixelFrame> LastPixels() const = 0;
+
+  // Gives the host back its terminal or window. Called once on every way
+  // out; the last picture stays visible where the host allows it.
+  virtual void Shutdown() = 0;
+};
+
+}  // namespace platform

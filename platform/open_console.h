@@ -1,0 +1,19 @@
+// Chooses and opens the display the settings ask for.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/settings.h"
+
+namespace platform {
+
+// Which program asks: the picture program prefers a window when a desktop
+// is there, the magazine the terminal it was started in.
+enum class ProgramKind { kTextProgram, kPictureProgram };
+
+// Nothing, with a one-line reason in error, when the display cannot be had.
+std::unique_ptr<Console> OpenConsole(const Settings& settings, ProgramKind kind, std::string* error);
+
+}  // namespace platform

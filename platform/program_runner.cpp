@@ -1,0 +1,57 @@
+#include "platform/program_runner.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/program_exit.h"
+#include "platform/settings.h"
+#include "platform/snapshot.h"
+
+namespace platform {
+namespace {
+
+void WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+int RunProgram(const char* program_name, ProgramKind kind, const std::function<int(Console&)>& body) {
+  std::string error;
+  const Settings settings = ReadSettings(&error);
+  if (!error.empty()) {
+    WriteAll(STDERR_FILENO, std::string(program_name) + ": " + error + "\n");
+    return 1;
+  }
+  std::unique_ptr<Console> console = OpenConsole(settings, kind, &error);
+  if (!console) {
+    WriteAll(STDERR_FILENO, std::string(program_name) + ": " + error + "\n");
+    return 1;
+  }
+  int code = 0;
+  std::string report;
+  try {
+    code = body(*console);
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+    report = exit.report;
+  }
+  console->Shutdown();
+  // The report goes out after the display is given back, so it lands on a
+  // terminal in its normal modes, below the last picture.
+  if (!report.empty()) WriteAll(STDOUT_FILENO, report);
+  if (!settings.snapshot_path.empty() &&
+      !WriteSnapshot(settings.snapshot_path, console->AttachedText(), console->LastPixels(), &error)) {
+    WriteAll(STDERR_FILENO, std::string(program_name) + ": snapshot: " + error + "\n");
+  }
+  return code;
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+// The frame every program runs in: open the display the settings choose,
+// run the program's body, and on every way out (normal end, Ctrl-C, a
+// run-time error stop) give the host its display back, write the report to
+// standard output and the snapshot, and hand back the exit code.
+#pragma once
+
+#include <functional>
+
+#include "platform/console.h"
+#include "platform/open_console.h"
+
+namespace platform {
+
+// body returns the exit code of a normal end; an early end throws
+// ProgramExit. The result is the process's exit code.
+int RunProgram(const char* program_name, ProgramKind kind, const std::function<int(Console&)>& body);
+
+}  // namespace platform

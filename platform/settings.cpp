@@ -1,0 +1,38 @@
+#include "platform/settings.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+Settings ReadSettings(std::string* error) {
+  Settings settings;
+  const std::string display = Env("PC_DISPLAY");
+  if (!display.empty()) {
+    settings.display_chosen = true;
+    if (display == "terminal") {
+      settings.display = DisplayKind::kTerminal;
+    } else if (display == "headless") {
+      settings.display = DisplayKind::kHeadless;
+    } else if (display == "window") {
+      settings.display = DisplayKind::kWindow;
+    } else if (error) {
+      *error = "PC_DISPLAY must be terminal, window or headless, not '" + display + "'";
+    }
+  }
+  settings.keys = Env("PC_KEYS");
+  settings.snapshot_path = Env("PC_SNAPSHOT");
+  const std::string adapter = Env("PC_ADAPTER");
+  if (!adapter.empty()) settings.adapter = adapter;
+  return settings;
+}
+
+}  // namespace platform

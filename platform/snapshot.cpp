@@ -1,0 +1,65 @@
+#include "platform/snapshot.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace platform {
+
+std::string FormatTextSnapshot(TextMemory cells) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(kTextRows * (kTextColumns * 4 + 1));
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int col = 0; col < kTextColumns; ++col) {
+      const int at = (row * kTextColumns + col) * 2;
+      for (int byte = 0; byte < 2; ++byte) {
+        out += kHex[cells[at + byte] >> 4];
+        out += kHex[cells[at + byte] & 0x0F];
+      }
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::optional<std::string> ParseTextSnapshot(const std::string& text) {
+  auto nibble = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string bytes;
+  std::size_t pos = 0;
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int i = 0; i < kTextColumns * 2; ++i) {
+      if (pos + 1 >= text.size()) return std::nullopt;
+      const int high = nibble(text[pos]);
+      const int low = nibble(text[pos + 1]);
+      if (high < 0 || low < 0) return std::nullopt;
+      bytes += static_cast<char>(high * 16 + low);
+      pos += 2;
+    }
+    if (pos >= text.size() || text[pos] != '\n') return std::nullopt;
+    ++pos;
+  }
+  return bytes;
+}
+
+bool WriteSnapshot(const std::string& path, std::optional<TextMemory> text,
+                   const std::optional<PixelFrame>& pixels, std::string* error) {
+  (void)pixels;  // picture snapshots are written as PNG by the picture writer
+  if (!text) {
+    if (error) *error = "no text screen to write";
+    return false;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << FormatTextSnapshot(*text);
+  out.close();
+  if (!out) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

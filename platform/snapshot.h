@@ -1,0 +1,22 @@
+// The final screen of a run, written to the file named by PC_SNAPSHOT.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/console.h"
+
+namespace platform {
+
+// 25 lines of 80 cells, each cell four upper-case hex digits: the
+// character code, then the attribute (a blank in 07h is "2007").
+std::string FormatTextSnapshot(TextMemory cells);
+// Reads that form back into text memory bytes; nothing if malformed.
+std::optional<std::string> ParseTextSnapshot(const std::string& text);
+
+// Writes the snapshot; the form follows the file name. Returns false and
+// fills error when the file cannot be written.
+bool WriteSnapshot(const std::string& path, std::optional<TextMemory> text,
+                   const std::optional<PixelFrame>& pixels, std::string* error);
+
+}  // namespace platform

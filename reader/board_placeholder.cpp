@@ -1,0 +1,2 @@
+// The title board's code lands here.
+namespace reader {}

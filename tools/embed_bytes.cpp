@@ -1,0 +1,48 @@
+// Turns a built binary file into a C++ source that defines it as a span of
+// bytes, so programs carry data that the build made from readable sources.
+//
+//   embed_bytes INPUT OUTPUT.cpp NAMESPACE NAME
+//
+// defines `const std::span<const std::uint8_t> NAMESPACE::NAME`.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::cerr << "usage: embed_bytes INPUT OUTPUT.cpp NAMESPACE NAME\n";
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::cerr << "embed_bytes: cannot read " << argv[1] << "\n";
+    return 1;
+  }
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string ns = argv[3];
+  const std::string name = argv[4];
+  std::string out;
+  out += "// Made by embed_bytes from " + std::string(argv[1]) + "; do not edit.\n";
+  out += "#include <cstdint>\n#include <span>\n\nnamespace " + ns + " {\nnamespace {\n";
+  out += "const std::uint8_t k" + name + "Bytes[" + std::to_string(bytes.empty() ? 1 : bytes.size()) + "] = {";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i % 16 == 0) out += "\n   ";
+    char hex[8];
+    std::snprintf(hex, sizeof hex, " 0x%02X,", bytes[i]);
+    out += hex;
+  }
+  out += "\n};\n}  // namespace\n\n";
+  out += "extern const std::span<const std::uint8_t> " + name + ";\n";
+  out += "const std::span<const std::uint8_t> " + name + "{k" + name + "Bytes, " + std::to_string(bytes.size()) + "};\n";
+  out += "\n}  // namespace " + ns + "\n";
+  std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
+  file << out;
+  if (!file) {
+    std::cerr << "embed_bytes: cannot write " << argv[2] << "\n";
+    return 1;
+  }
+  return 0;
+}
