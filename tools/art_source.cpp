@@ -100,7 +100,7 @@ std::optional<Art> ParseArt(std::string_view source, ArtError* error) {
     }
   }
   if (!seen[static_cast<int>(Section::kChars)] || !seen[static_cast<int>(Section::kColors)]) {
-    return fail(line_no, "an art source needs [chars] and [colors] sections");
+    return fail(0, "an art source needs [chars] and [colors] sections");
   }
   // Trailing empty lines of a layer are no rows.
   while (!chars.empty() && chars.back().second.find_first_not_of(' ') == std::string::npos) chars.pop_back();
@@ -151,7 +151,9 @@ std::optional<Art> LoadArtFile(const std::string& path, std::string* error) {
   text << in.rdbuf();
   ArtError art_error;
   auto art = ParseArt(text.str(), &art_error);
-  if (!art && error) *error = path + ":" + std::to_string(art_error.line) + ": " + art_error.message;
+  if (!art && error) {
+    *error = path + (art_error.line > 0 ? ":" + std::to_string(art_error.line) : "") + ": " + art_error.message;
+  }
   return art;
 }
 

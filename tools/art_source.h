@@ -39,7 +39,7 @@ struct Art {
 };
 
 struct ArtError {
-  int line = 0;  // 1-based line of the source
+  int line = 0;  // 1-based line of the source, 0 for the source as a whole
   std::string message;
 };
 

@@ -1,0 +1,42 @@
+// artpack: packs an art source into a packed screen image.
+//
+//   artpack SOURCE.art OUTPUT.bin [--size N]
+//
+// With --size the image is padded to exactly N bytes with next-row codes,
+// which change nothing once every row is written, and refused if larger.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "tools/art_source.h"
+#include "tools/screen_packer.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--size")) {
+    std::cerr << "usage: artpack SOURCE.art OUTPUT.bin [--size N]\n";
+    return 2;
+  }
+  std::string error;
+  const auto art = tools::LoadArtFile(argv[1], &error);
+  if (!art) {
+    std::cerr << "artpack: " << error << "\n";
+    return 1;
+  }
+  std::vector<std::uint8_t> image = tools::PackScreenImage(*art);
+  if (argc == 5) {
+    const long size = std::strtol(argv[4], nullptr, 10);
+    if (size <= 0 || static_cast<std::size_t>(size) < image.size()) {
+      std::cerr << "artpack: " << argv[1] << " packs to " << image.size() << " bytes, more than " << argv[4] << "\n";
+      return 1;
+    }
+    image.resize(static_cast<std::size_t>(size), 24);
+  }
+  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  if (!out) {
+    std::cerr << "artpack: cannot write " << argv[2] << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,75 @@
+#include "tools/screen_packer.h"
+
+namespace tools {
+namespace {
+
+// Byte code of the packed images (see the expander): 0-15 foreground,
+// 16-23 background, 24 next row, 25 n space run, 26 n c character run,
+// 27 blink toggle, 32-255 a character.
+constexpr std::uint8_t kNextRow = 24;
+constexpr std::uint8_t kSpaceRun = 25;
+constexpr std::uint8_t kCharRun = 26;
+constexpr std::uint8_t kToggleBlink = 27;
+constexpr int kMaxRun = 256;
+
+struct Packer {
+  std::vector<std::uint8_t> out;
+  std::uint8_t attr = 0;  // the expander starts black on black
+
+  void Become(std::uint8_t wanted) {
+    if ((wanted & 0x0F) != (attr & 0x0F)) out.push_back(wanted & 0x0F);
+    if ((wanted & 0x70) != (attr & 0x70)) out.push_back(static_cast<std::uint8_t>(16 + ((wanted >> 4) & 7)));
+    if ((wanted & 0x80) != (attr & 0x80)) out.push_back(kToggleBlink);
+    attr = wanted;
+  }
+
+  void Emit(std::uint8_t ch, std::uint8_t cell_attr, int count) {
+    Become(cell_attr);
+    while (count > 0) {
+      const int n = count < kMaxRun ? count : kMaxRun;
+      if (ch == ' ' && n >= 2) {
+        out.push_back(kSpaceRun);
+        out.push_back(static_cast<std::uint8_t>(n - 1));
+      } else if (ch < 32 || n > 3) {
+        out.push_back(kCharRun);
+        out.push_back(static_cast<std::uint8_t>(n - 1));
+        out.push_back(ch);
+      } else {
+        for (int i = 0; i < n; ++i) out.push_back(ch);
+      }
+      count -= n;
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> PackScreenImage(const Art& art) {
+  Packer packer;
+  for (int row = 1; row <= kArtRows; ++row) {
+    if (row > 1) packer.out.push_back(kNextRow);
+    int last = 0;  // last drawn column of the row
+    for (int col = 1; col <= kArtColumns; ++col) {
+      if (art.at(row, col).drawn) last = col;
+    }
+    int col = 1;
+    while (col <= last) {
+      const ArtCell& first = art.at(row, col);
+      const std::uint8_t ch = first.drawn ? first.ch : ' ';
+      const std::uint8_t attr = first.drawn ? first.attr : kClearedAttr;
+      int run = 1;
+      while (col + run <= last) {
+        const ArtCell& next = art.at(row, col + run);
+        if ((next.drawn ? next.ch : ' ') != ch || (next.drawn ? next.attr : kClearedAttr) != attr) break;
+        ++run;
+      }
+      packer.Emit(ch, attr, run);
+      col += run;
+    }
+  }
+  // Rows below the last drawn one need no row codes.
+  while (!packer.out.empty() && packer.out.back() == kNextRow) packer.out.pop_back();
+  return packer.out;
+}
+
+}  // namespace tools
