@@ -1,0 +1,209 @@
+#include "platform/png_file.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <unordered_map>
+
+namespace platform {
+namespace {
+
+constexpr int kMaxPaletteEntries = 256;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+void SetError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
+
+bool FrameIsWellFormed(const PixelFrame& frame) {
+  return frame.width > 0 && frame.height > 0 &&
+         frame.pixels.size() == static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+}
+
+// What the classic reader hands back before the picture is numbered.
+struct DecodedRows {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  bool paletted = false;
+  std::vector<std::uint8_t> bytes;  // one index or three RGB bytes a pixel
+  std::vector<std::uint32_t> palette;
+};
+
+// libpng reports errors by longjmp back here; this function holds no
+// object with a destructor between setjmp and the libpng calls, so the
+// jump skips nothing. Rows land in storage the caller owns.
+bool DecodeRows(std::FILE* file, DecodedRows* out, std::string* error) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return SetError(error, "out of memory"), false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return SetError(error, "out of memory"), false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return SetError(error, "not a readable PNG file"), false;
+  }
+  png_init_io(png, file);
+  png_read_info(png, info);
+  out->width = png_get_image_width(png, info);
+  out->height = png_get_image_height(png, info);
+  const int color_type = png_get_color_type(png, info);
+  out->paletted = color_type == PNG_COLOR_TYPE_PALETTE;
+  if (out->paletted) {
+    png_colorp entries = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &entries, &count);
+    out->palette.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      out->palette[static_cast<std::size_t>(i)] =
+          (std::uint32_t{entries[i].red} << 16) | (std::uint32_t{entries[i].green} << 8) | entries[i].blue;
+    }
+    png_set_packing(png);  // 1, 2 and 4 bit indices to a byte each
+  } else {
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    png_set_gray_to_rgb(png);
+  }
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const std::size_t row_bytes = png_get_rowbytes(png, info);
+  const std::size_t pixel_bytes = out->paletted ? 1 : 3;
+  if (row_bytes != out->width * pixel_bytes) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return SetError(error, "unexpected PNG row layout"), false;
+  }
+  out->bytes.resize(row_bytes * out->height);
+  std::vector<png_bytep> rows(out->height);
+  for (png_uint_32 y = 0; y < out->height; ++y) rows[y] = out->bytes.data() + y * row_bytes;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+std::optional<DecodedRows> ReadRows(const std::string& path, std::string* error) {
+  FileHandle file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    SetError(error, "cannot open " + path);
+    return std::nullopt;
+  }
+  DecodedRows rows;
+  if (!DecodeRows(file.get(), &rows, error)) {
+    if (error) *error = path + ": " + *error;
+    return std::nullopt;
+  }
+  return rows;
+}
+
+bool WriteImage(const std::string& path, png_image* image, const void* pixels, const void* colormap,
+                std::string* error) {
+  if (!png_image_write_to_file(image, path.c_str(), 0, pixels, 0, colormap)) {
+    SetError(error, "cannot write " + path + ": " + image->message);
+    png_image_free(image);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const PixelFrame& frame, std::string* error) {
+  if (!FrameIsWellFormed(frame)) return SetError(error, "no picture to write"), false;
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(frame.pixels.size() * 3);
+  for (const std::uint32_t pixel : frame.pixels) {
+    rgb.push_back(static_cast<std::uint8_t>(pixel >> 16));
+    rgb.push_back(static_cast<std::uint8_t>(pixel >> 8));
+    rgb.push_back(static_cast<std::uint8_t>(pixel));
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(frame.width);
+  image.height = static_cast<png_uint_32>(frame.height);
+  image.format = PNG_FORMAT_RGB;
+  return WriteImage(path, &image, rgb.data(), nullptr, error);
+}
+
+bool WriteIndexedPng(const std::string& path, const IndexedPicture& picture, std::string* error) {
+  const std::size_t area = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+  if (picture.width <= 0 || picture.height <= 0 || picture.indices.size() != area || picture.palette.empty() ||
+      picture.palette.size() > kMaxPaletteEntries) {
+    return SetError(error, "no picture to write"), false;
+  }
+  for (const std::uint8_t index : picture.indices) {
+    if (index >= picture.palette.size()) return SetError(error, "picture index outside its palette"), false;
+  }
+  std::vector<std::uint8_t> colormap;
+  for (const std::uint32_t entry : picture.palette) {
+    colormap.push_back(static_cast<std::uint8_t>(entry >> 16));
+    colormap.push_back(static_cast<std::uint8_t>(entry >> 8));
+    colormap.push_back(static_cast<std::uint8_t>(entry));
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = static_cast<png_uint_32>(picture.palette.size());
+  return WriteImage(path, &image, picture.indices.data(), colormap.data(), error);
+}
+
+std::optional<IndexedPicture> ReadIndexedPng(const std::string& path, std::string* error) {
+  std::optional<DecodedRows> rows = ReadRows(path, error);
+  if (!rows) return std::nullopt;
+  IndexedPicture picture;
+  picture.width = static_cast<int>(rows->width);
+  picture.height = static_cast<int>(rows->height);
+  if (rows->paletted) {
+    picture.indices = std::move(rows->bytes);
+    picture.palette = std::move(rows->palette);
+    return picture;
+  }
+  std::unordered_map<std::uint32_t, std::uint8_t> numbers;
+  picture.indices.reserve(rows->bytes.size() / 3);
+  for (std::size_t at = 0; at + 2 < rows->bytes.size(); at += 3) {
+    const std::uint32_t colour =
+        (std::uint32_t{rows->bytes[at]} << 16) | (std::uint32_t{rows->bytes[at + 1]} << 8) | rows->bytes[at + 2];
+    auto found = numbers.find(colour);
+    if (found == numbers.end()) {
+      if (picture.palette.size() == kMaxPaletteEntries) {
+        SetError(error, path + ": more than 256 colours");
+        return std::nullopt;
+      }
+      found = numbers.emplace(colour, static_cast<std::uint8_t>(picture.palette.size())).first;
+      picture.palette.push_back(colour);
+    }
+    picture.indices.push_back(found->second);
+  }
+  return picture;
+}
+
+std::optional<PixelFrame> ReadPng(const std::string& path, std::string* error) {
+  std::optional<DecodedRows> rows = ReadRows(path, error);
+  if (!rows) return std::nullopt;
+  PixelFrame frame;
+  frame.width = static_cast<int>(rows->width);
+  frame.height = static_cast<int>(rows->height);
+  frame.pixels.reserve(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+  if (rows->paletted) {
+    for (const std::uint8_t index : rows->bytes) {
+      frame.pixels.push_back(index < rows->palette.size() ? rows->palette[index] : 0);
+    }
+  } else {
+    for (std::size_t at = 0; at + 2 < rows->bytes.size(); at += 3) {
+      frame.pixels.push_back((std::uint32_t{rows->bytes[at]} << 16) | (std::uint32_t{rows->bytes[at + 1]} << 8) |
+                             rows->bytes[at + 2]);
+    }
+  }
+  return frame;
+}
+
+}  // namespace platform
