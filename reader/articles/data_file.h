@@ -3,6 +3,7 @@
 // Every failure stops the program with the run-time error of DOS.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace reader {
@@ -21,5 +22,18 @@ struct DataFile {
 // (2 missing, 3 bad path, 4 no handle, 5 access denied, 152 not ready).
 void OpenDataFile(DataFile& file);
 void CloseDataFile(DataFile& file);
+
+// Sets the file position to a byte offset from the start of the file. The
+// offset goes to DOS as a 32-bit unsigned number, so a negative one lies far
+// beyond the end; a position past the end is no error by itself.
+void SeekDataFile(DataFile& file, std::int32_t offset);
+
+// Reads count bytes from the file position and demands all of them: fewer
+// stops with run-time error 100. A failed read stops with the DOS error.
+void ReadDataBlock(DataFile& file, std::uint8_t* buffer, std::size_t count);
+
+// Reads up to count bytes from the file position and says how many arrived;
+// fewer, down to none at the end of the file, is no error.
+std::size_t ReadDataBuffer(DataFile& file, std::uint8_t* buffer, std::size_t count);
 
 }  // namespace reader

@@ -1,0 +1,45 @@
+// The full-screen ANSI page: the article's range read in one block, drawn
+// by the interpreter on a cleared screen, shown until a key.
+#include <algorithm>
+#include <cstdint>
+
+#include "reader/articles/ansi_render.h"
+#include "reader/articles/heap_block.h"
+#include "reader/articles/page_shows.h"
+#include "reader/magazine.h"
+
+namespace reader {
+namespace {
+
+// The page buffer has a fixed size whatever the range; a longer range is
+// cut to it, so the read never runs past the buffer.
+constexpr std::size_t kPageBufferBytes = 16000;
+constexpr std::uint8_t kExtendedKey = 0;
+
+}  // namespace
+
+void ShowAnsiPage(Magazine& magazine) {
+  Toolkit& kit = magazine.kit;
+  const ScreenSave saved = kit.Screen;
+  const ArticleRange range = magazine.range;
+
+  SeekDataFile(magazine.file, range.RangeStart);
+  HeapBlock page_buffer(magazine.heap, kPageBufferBytes);
+  // Both ends belong to the range; the count is a 16-bit word.
+  const auto count = static_cast<std::uint16_t>(static_cast<std::uint32_t>(range.RangeEnd) -
+                                                static_cast<std::uint32_t>(range.RangeStart) + 1u);
+  const auto cut = static_cast<std::uint16_t>(std::min<std::size_t>(count, kPageBufferBytes));
+  ReadDataBlock(magazine.file, page_buffer.data, cut);
+  AnsiRendering rendering;
+  RenderAnsi(rendering, kit.Screen, page_buffer.data, cut);
+  page_buffer.GiveBack();
+
+  while (!KeyWaiting(kit)) {
+  }
+  // Any key ends the page; an extended key is taken whole, so its scan
+  // code does not reach the menu.
+  if (ReadKeyRaw(kit) == kExtendedKey) ReadKeyRaw(kit);
+  kit.Screen = saved;
+}
+
+}  // namespace reader

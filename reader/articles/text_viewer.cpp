@@ -1,0 +1,149 @@
+#include "reader/articles/text_viewer.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "reader/articles/heap_block.h"
+#include "reader/articles/page_shows.h"
+#include "reader/articles/viewer_frame.h"
+#include "reader/magazine.h"
+#include "reader/screen/screen_image.h"
+
+namespace reader {
+namespace {
+
+constexpr std::uint8_t kFrameClearAttr = 0x07;
+constexpr std::uint8_t kTitleAttr = 0x1F;
+constexpr std::uint8_t kTrackAttr = 0x0F;
+constexpr std::uint8_t kThumbAttr = 0x0B;
+constexpr std::uint8_t kTextForeground = 14;  // yellow
+constexpr std::uint8_t kTextBackground = 1;   // on blue
+constexpr std::string_view kTrack = "\xB2\xB2";
+constexpr std::string_view kThumb = "\xDB\xDB";
+
+constexpr std::uint8_t kTitleRow = 3;
+constexpr int kTitleCentre = 40;
+constexpr std::uint8_t kTrackColumn = 74;
+constexpr std::uint8_t kTrackTopRow = 3;
+constexpr int kLastThumbPos = 17;
+constexpr std::uint8_t kTextColumn = 7;
+constexpr int kTextTopRow = 4;
+constexpr int kWindowRows = 16;
+constexpr int kPageStep = 15;  // one line of the old page stays in view
+
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kExtendedKey = 0;
+enum class ViewerKey : std::uint8_t { kHome = 71, kUp = 72, kPgUp = 73, kEnd = 79, kDown = 80, kPgDn = 81 };
+
+void ScrollBy(TextViewer& viewer, std::uint8_t scan_code) {
+  switch (static_cast<ViewerKey>(scan_code)) {
+    case ViewerKey::kUp:
+      viewer.TopLine = static_cast<std::int16_t>(viewer.TopLine - 1);
+      break;
+    case ViewerKey::kDown:
+      viewer.TopLine = static_cast<std::int16_t>(viewer.TopLine + 1);
+      break;
+    case ViewerKey::kPgUp:
+      viewer.TopLine = static_cast<std::int16_t>(viewer.TopLine - kPageStep);
+      break;
+    case ViewerKey::kPgDn:
+      viewer.TopLine = static_cast<std::int16_t>(viewer.TopLine + kPageStep);
+      break;
+    case ViewerKey::kHome:
+      viewer.TopLine = 1;
+      break;
+    case ViewerKey::kEnd:
+      viewer.TopLine = static_cast<std::int16_t>(viewer.LineCount - kPageStep);
+      break;
+    default:
+      break;
+  }
+}
+
+void DrawWindow(Magazine& magazine, TextViewer& viewer) {
+  Toolkit& kit = magazine.kit;
+  // The thumb stands as far down the track as the top line is down the
+  // article: 17 * TopLine / LineCount, so the last line gives position 17.
+  MoveThumb(magazine, viewer, static_cast<std::uint8_t>(kLastThumbPos * viewer.TopLine / viewer.LineCount));
+  const int last = std::min(viewer.TopLine + kWindowRows - 1, static_cast<int>(viewer.LineCount));
+  SetForeground(kit, kTextForeground);
+  SetBackground(kit, kTextBackground);
+  for (int i = viewer.TopLine; i <= last; ++i) {
+    SetWritePos(kit, kTextColumn, static_cast<std::uint8_t>(i - viewer.TopLine + kTextTopRow));
+    PutText(kit, viewer.LineStore[i - 1]);
+  }
+  const int shown = last - viewer.TopLine + 1;
+  for (int r = shown; r < kWindowRows; ++r) {
+    SetWritePos(kit, kTextColumn, static_cast<std::uint8_t>(r + kTextTopRow));
+    for (int column = 0; column < kShownLineLength; ++column) PutText(kit, " ");
+  }
+}
+
+void RunScrollLoop(Magazine& magazine, TextViewer& viewer) {
+  Toolkit& kit = magazine.kit;
+  HeapBlock store(magazine.heap, kLineStoreBytes);
+  viewer.LineStore = reinterpret_cast<LineRecord*>(store.data);
+  std::uninitialized_value_construct_n(viewer.LineStore, kStoreLines);
+  LoadLines(magazine, viewer);
+  viewer.TopLine = 1;
+  bool leave = false;
+  while (!leave) {
+    DrawWindow(magazine, viewer);
+    while (!KeyWaiting(kit)) {
+    }
+    const std::uint8_t c = ReadKeyRaw(kit);
+    if (c == kEsc) {
+      leave = true;
+    } else if (c == kExtendedKey) {
+      ScrollBy(viewer, ReadKeyRaw(kit));
+    }
+    if (viewer.TopLine < 1) viewer.TopLine = 1;
+    if (viewer.TopLine > viewer.LineCount) viewer.TopLine = viewer.LineCount;
+  }
+  viewer.LineStore = nullptr;
+  store.GiveBack();
+}
+
+}  // namespace
+
+void MoveThumb(Magazine& magazine, TextViewer& viewer, std::uint8_t new_pos) {
+  Toolkit& kit = magazine.kit;
+  SetWritePos(kit, kTrackColumn, static_cast<std::uint8_t>(viewer.ThumbPos + kTrackTopRow));
+  kit.CurrentAttr = kTrackAttr;
+  PutText(kit, kTrack);
+  SetWritePos(kit, kTrackColumn, static_cast<std::uint8_t>(new_pos + kTrackTopRow));
+  kit.CurrentAttr = kThumbAttr;
+  PutText(kit, kThumb);
+  viewer.ThumbPos = new_pos;
+}
+
+void RunTextViewer(Magazine& magazine, TextViewer& viewer, const String& title) {
+  Toolkit& kit = magazine.kit;
+  viewer.Title = title;
+  viewer.ThumbPos = 0;
+  kit.CurrentAttr = kFrameClearAttr;
+  ClearScreen(kit);
+  ExpandScreenImage(ViewerFrameImage, kit.Screen, kViewerFrameBytes);
+  SetWritePos(kit, static_cast<std::uint8_t>(kTitleCentre - viewer.Title.Length / 2), kTitleRow);
+  kit.CurrentAttr = kTitleAttr;
+  PutText(kit, viewer.Title);
+  MoveThumb(magazine, viewer, 0);
+  RunScrollLoop(magazine, viewer);
+}
+
+void ShowTextPage(Magazine& magazine) {
+  const ScreenSave saved = magazine.kit.Screen;
+  const Contents& contents = magazine.contents;
+  // The menu has just chosen the item; a number outside the table gives
+  // the window no title rather than a stray one.
+  String title;
+  if (contents.SelectedMenu >= 1 && contents.SelectedMenu <= kMenuCount && contents.SelectedItem >= 1 &&
+      contents.SelectedItem <= kMaxMenuItems) {
+    title = contents.MenuTable[contents.SelectedMenu - 1].Items[contents.SelectedItem - 1];
+  }
+  TextViewer viewer;
+  RunTextViewer(magazine, viewer, title);
+  magazine.kit.Screen = saved;
+}
+
+}  // namespace reader
