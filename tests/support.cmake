@@ -1,0 +1,5 @@
+# Helpers shared by the end-to-end tests.
+# tmux_driver: runs a program in a detached tmux of its own and reads its
+# screen back as cells (tests/support/tmux_driver.h).
+add_library(tmux_driver STATIC ${CMAKE_CURRENT_LIST_DIR}/support/tmux_driver.cpp)
+target_include_directories(tmux_driver PUBLIC ${PROJECT_SOURCE_DIR})
