@@ -46,6 +46,7 @@ struct Packer {
 
 std::vector<std::uint8_t> PackScreenImage(const Art& art) {
   Packer packer;
+  std::size_t content_end = 0;  // bytes up to the last row that draws anything
   for (int row = 1; row <= kArtRows; ++row) {
     if (row > 1) packer.out.push_back(kNextRow);
     int last = 0;  // last drawn column of the row
@@ -66,9 +67,11 @@ std::vector<std::uint8_t> PackScreenImage(const Art& art) {
       packer.Emit(ch, attr, run);
       col += run;
     }
+    if (last > 0) content_end = packer.out.size();
   }
-  // Rows below the last drawn one need no row codes.
-  while (!packer.out.empty() && packer.out.back() == kNextRow) packer.out.pop_back();
+  // Rows below the last drawn one need no row codes. (Cut by position, not
+  // by value: a run's count or character byte may well be 24.)
+  packer.out.resize(content_end);
   return packer.out;
 }
 
