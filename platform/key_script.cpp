@@ -63,6 +63,8 @@ std::optional<std::vector<std::uint8_t>> ParseKeyScript(std::string_view script,
     const auto code = *cp < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*cp))
                                  : UnicodeToCp437(*cp);
     if (!code) return fail(start, "character not in code page 437");
+    // A key byte 0 announces a scan code; a bare one would swallow the next key.
+    if (*code == 0) return fail(start, "a NUL is no key; name the key in braces");
     keys.push_back(*code);
   }
   return keys;
