@@ -33,11 +33,12 @@ struct DecodedRows {
   bool paletted = false;
   std::vector<std::uint8_t> bytes;  // one index or three RGB bytes a pixel
   std::vector<std::uint32_t> palette;
+  std::vector<png_bytep> row_pointers;  // into bytes, for libpng
 };
 
 // libpng reports errors by longjmp back here; this function holds no
 // object with a destructor between setjmp and the libpng calls, so the
-// jump skips nothing. Rows land in storage the caller owns.
+// jump skips nothing. Rows and row pointers live in storage the caller owns.
 bool DecodeRows(std::FILE* file, DecodedRows* out, std::string* error) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return SetError(error, "out of memory"), false;
@@ -81,9 +82,9 @@ bool DecodeRows(std::FILE* file, DecodedRows* out, std::string* error) {
     return SetError(error, "unexpected PNG row layout"), false;
   }
   out->bytes.resize(row_bytes * out->height);
-  std::vector<png_bytep> rows(out->height);
-  for (png_uint_32 y = 0; y < out->height; ++y) rows[y] = out->bytes.data() + y * row_bytes;
-  png_read_image(png, rows.data());
+  out->row_pointers.resize(out->height);
+  for (png_uint_32 y = 0; y < out->height; ++y) out->row_pointers[y] = out->bytes.data() + y * row_bytes;
+  png_read_image(png, out->row_pointers.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
