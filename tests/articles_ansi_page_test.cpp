@@ -61,12 +61,14 @@ TEST(ShowAnsiPage, ARangeLongerThanThePageBufferIsCut) {
   f.SetRange(0, 19999);
   RunUntilKeysRunOut([&] { ShowAnsiPage(f.m()); });
   EXPECT_EQ(f.m().heap.UsedBytes, 0u);
-  // Past the first 1,999 characters every 80th scrolls and starts the
-  // bottom row, and the 16,000th is one of them.
+  // From the 2,000th character on, every 79th scrolls and starts the bottom
+  // row again (column 80 of row 25 is never written): the 16,000th is the
+  // 17th after such a start.
   const TextScreen& screen = f.m().kit.Screen;
-  EXPECT_EQ(CellAt(screen, 25, 1)->Char, 'E');
-  EXPECT_EQ(CellAt(screen, 25, 2)->Char, ' ');
+  EXPECT_EQ(CellAt(screen, 25, 18)->Char, 'E');
+  EXPECT_EQ(CellAt(screen, 25, 19)->Char, ' ');
   EXPECT_EQ(CellAt(screen, 24, 79)->Char, 'x');
+  EXPECT_EQ(CellAt(screen, 24, 80)->Char, 0);
 }
 
 TEST(ShowAnsiPage, FailuresStopWithTheirErrorsAndNotBefore) {
