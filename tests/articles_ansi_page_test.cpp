@@ -68,7 +68,7 @@ TEST(ShowAnsiPage, ARangeLongerThanThePageBufferIsCut) {
   EXPECT_EQ(CellAt(screen, 25, 18)->Char, 'E');
   EXPECT_EQ(CellAt(screen, 25, 19)->Char, ' ');
   EXPECT_EQ(CellAt(screen, 24, 79)->Char, 'x');
-  EXPECT_EQ(CellAt(screen, 24, 80)->Char, 0);
+  EXPECT_EQ(CellAt(screen, 24, 80)->Char, ' ');  // from a scrolled-in row
 }
 
 TEST(ShowAnsiPage, FailuresStopWithTheirErrorsAndNotBefore) {
