@@ -1,12 +1,33 @@
 #include "platform/open_console.h"
 
+#include <cstdlib>
+
 #include "platform/headless_console.h"
 #include "platform/key_script.h"
+#include "platform/window_console.h"
 
 namespace platform {
+namespace {
+
+bool DesktopAvailable() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::unique_ptr<Console> OpenWindow(ProgramKind kind, std::string* error) {
+  return WindowConsole::Open(kind == ProgramKind::kPictureProgram ? "PICSHOW" : "ZAVOVU", error);
+}
+
+}  // namespace
 
 std::unique_ptr<Console> OpenConsole(const Settings& settings, ProgramKind kind, std::string* error) {
-  (void)kind;
+  // The picture shows in a window when a desktop is there and no display
+  // was asked for; failing that, in the terminal it was started from.
+  if (kind == ProgramKind::kPictureProgram && !settings.display_chosen && DesktopAvailable()) {
+    std::string window_error;
+    if (auto window = OpenWindow(kind, &window_error)) return window;
+  }
   switch (settings.display) {
     case DisplayKind::kHeadless: {
       KeyScriptError script_error;
@@ -22,8 +43,7 @@ std::unique_ptr<Console> OpenConsole(const Settings& settings, ProgramKind kind,
       *error = "the terminal display is not available in this build";
       return nullptr;
     case DisplayKind::kWindow:
-      *error = "the window display is not available in this build";
-      return nullptr;
+      return OpenWindow(kind, error);
   }
   *error = "unknown display";
   return nullptr;

@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/png_file.h"
+#include "platform/text_picture.h"
+#include "platform/vga_font.h"
+
 namespace platform {
 
 std::string FormatTextSnapshot(TextMemory cells) {
@@ -45,9 +49,26 @@ std::optional<std::string> ParseTextSnapshot(const std::string& text) {
   return bytes;
 }
 
+namespace {
+
+bool HasPngName(const std::string& path) {
+  constexpr std::string_view kPng = ".png";
+  return path.size() >= kPng.size() && path.compare(path.size() - kPng.size(), kPng.size(), kPng) == 0;
+}
+
+// The text screen as the VGA shows it, through its font, 640x400.
+bool WriteTextPng(const std::string& path, TextMemory text, std::string* error) {
+  auto font = LoadVgaFont(error);
+  return font && WritePng(path, DrawTextPicture(text, *font), error);
+}
+
+}  // namespace
+
 bool WriteSnapshot(const std::string& path, std::optional<TextMemory> text,
                    const std::optional<PixelFrame>& pixels, std::string* error) {
-  (void)pixels;  // picture snapshots are written as PNG by the picture writer
+  // A picture that was shown is the snapshot, at its mode's own resolution.
+  if (HasPngName(path) && pixels) return WritePng(path, *pixels, error);
+  if (HasPngName(path) && !pixels && text) return WriteTextPng(path, *text, error);
   if (!text) {
     if (error) *error = "no text screen to write";
     return false;

@@ -1,0 +1,27 @@
+// Where a picture lands in the window: a PC monitor showed every mode over
+// the same 4:3 glass, so each mode is stretched to that shape, by a whole
+// multiple of its width where the window has room for one.
+#pragma once
+
+namespace platform {
+
+struct ViewRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+};
+
+// The height a frame of this width fills at its aspect (640 at 4:3: 480).
+int MonitorHeight(int frame_width, int aspect_x, int aspect_y);
+
+// The largest whole multiple m of (frame_width x MonitorHeight) that fits
+// the output, centred, the rest left black. An output smaller than one
+// multiple gets the largest 4:3 rectangle that fits.
+ViewRect FitPicture(int frame_width, int aspect_x, int aspect_y, int output_w, int output_h);
+
+// The multiple of the 640x480 text view for a new window: the largest
+// that fits the desktop's usable area, at least 1.
+int StartingMultiple(int usable_w, int usable_h);
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// dump2png: draws a text screen dump (the .txt form of PC_SNAPSHOT) as the
+// VGA shows it, 640x400 through the PC font, and writes it as a PNG.
+//   dump2png <screen.txt> <picture.png> [--blink-off]
+// --blink-off draws the phase in which blinking characters are dark.
+#include <cstdio>
+#include <fstream>
+#include <span>
+#include <sstream>
+#include <string>
+
+#include "platform/png_file.h"
+#include "platform/snapshot.h"
+#include "platform/text_picture.h"
+#include "platform/vga_font.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "dump2png: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool blink_off = argc == 4 && std::string(argv[3]) == "--blink-off";
+  if (argc != 3 && !blink_off) return Fail("usage: dump2png <screen.txt> <picture.png> [--blink-off]");
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) return Fail(std::string("cannot read ") + argv[1]);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const auto bytes = platform::ParseTextSnapshot(text.str());
+  if (!bytes || bytes->size() != platform::kTextBytes) {
+    return Fail(std::string(argv[1]) + " is not a text screen dump (25 lines of 80 four-digit hex cells)");
+  }
+  std::string error;
+  const auto font = platform::LoadVgaFont(&error);
+  if (!font) return Fail(error);
+  const platform::TextMemory cells(reinterpret_cast<const std::uint8_t*>(bytes->data()), platform::kTextBytes);
+  platform::TextLook look;
+  look.blink_lit = !blink_off;
+  if (!platform::WritePng(argv[2], platform::DrawTextPicture(cells, *font, look), &error)) return Fail(error);
+  return 0;
+}
