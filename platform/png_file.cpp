@@ -164,6 +164,13 @@ std::optional<IndexedPicture> ReadIndexedPng(const std::string& path, std::strin
   picture.width = static_cast<int>(rows->width);
   picture.height = static_cast<int>(rows->height);
   if (rows->paletted) {
+    // libpng lets a pixel name an entry past the end of the palette.
+    for (const std::uint8_t index : rows->bytes) {
+      if (index >= rows->palette.size()) {
+        SetError(error, path + ": picture index outside its palette");
+        return std::nullopt;
+      }
+    }
     picture.indices = std::move(rows->bytes);
     picture.palette = std::move(rows->palette);
     return picture;
