@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Writes the binary seed inputs of the fuzz targets into fuzz/corpus/.
+
+The text seeds (art sources, key scripts, UTF-8 text) are written by hand
+and committed as they are; this script makes the ones a person cannot type.
+Run it from anywhere; it only ever rewrites the files it names.
+"""
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def put(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+# Packed screen images: two bytes of stated length, then the byte code.
+def image(body, length=None):
+    n = len(body) if length is None else length
+    return struct.pack("<H", n) + bytes(body)
+
+
+def screen_image_seeds():
+    put("screen_image", "every_code", image([14, 17, 27, ord("A"), 25, 3, 26, 4, 0xDB, 24, 28, 31, 26, 2, 0, 27, 0x7F]))
+    put("screen_image", "row_spill", image([ord("x")] * 100 + [24, 7, ord("a")]))
+    put("screen_image", "run_cut_short", image([7, 26, 5]))
+    put("screen_image", "length_shorter", image([9, ord("a"), 25, 255, ord("b")], length=3))
+    put("screen_image", "past_the_end", image([24] * 24 + [26, 255, ord("#"), 25, 255]))
+
+
+# PNG files: a chunk writer and a few small pictures of different kinds.
+def chunk(kind, payload):
+    body = kind + payload
+    return struct.pack(">I", len(payload)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def png(width, height, depth, colour_type, rows, palette=None, interlace=0):
+    out = b"\x89PNG\r\n\x1a\n"
+    out += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, interlace))
+    if palette is not None:
+        out += chunk(b"PLTE", b"".join(struct.pack("BBB", *c) for c in palette))
+    raw = b"".join(b"\x00" + bytes(r) for r in rows)
+    out += chunk(b"IDAT", zlib.compress(raw))
+    out += chunk(b"IEND", b"")
+    return out
+
+
+def png_seeds():
+    pal = [(0, 0, 0), (255, 85, 85), (85, 255, 85), (85, 85, 255)]
+    put("png_file", "palette_4x3", png(4, 3, 8, 3, [[0, 1, 2, 3], [3, 2, 1, 0], [1, 1, 2, 2]], pal))
+    put("png_file", "palette_2bit", png(8, 2, 2, 3, [[0b00011011, 0b11100100], [0xFF, 0x00]], pal))
+    put("png_file", "rgb_3x2", png(3, 2, 8, 2, [[255, 0, 0, 0, 255, 0, 0, 0, 255], [9, 9, 9, 200, 100, 50, 0, 0, 0]]))
+    put("png_file", "rgba_2x2", png(2, 2, 8, 6, [[1, 2, 3, 255, 4, 5, 6, 0], [7, 8, 9, 128, 1, 2, 3, 255]]))
+    put("png_file", "gray_1bit", png(8, 1, 1, 0, [[0b10101010]]))
+    put("png_file", "index_past_palette", png(2, 1, 8, 3, [[0, 9]], pal[:2]))
+    put("png_file", "interlaced", png(3, 3, 8, 0, [[0, 128, 255]] * 3, interlace=1))
+
+
+if __name__ == "__main__":
+    screen_image_seeds()
+    png_seeds()
