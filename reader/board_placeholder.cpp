@@ -1,2 +1,0 @@
-// The title board's code lands here.
-namespace reader {}

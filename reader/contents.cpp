@@ -1,0 +1,13 @@
+#include "reader/contents.h"
+
+namespace reader {
+
+void FillMenuTable(Contents& contents) {
+  for (const ContentsEntry& entry : kTableOfContents) {
+    Menu& menu = contents.MenuTable[entry.menu - 1];
+    if (entry.item > menu.ItemCount) menu.ItemCount = entry.item;
+    menu.Items[entry.item - 1] = MakeCounted<255>(entry.title);
+  }
+}
+
+}  // namespace reader

@@ -1,0 +1,11 @@
+// The pop-up menus' titles, filled at start-up from the table of contents.
+#pragma once
+
+#include "reader/magazine.h"
+
+namespace reader {
+
+// Sets every menu's item count and copies its titles, item 1 first.
+void FillMenuTable(Contents& contents);
+
+}  // namespace reader

@@ -1,0 +1,137 @@
+#include "reader/menus.h"
+
+#include <algorithm>
+#include <string>
+
+#include "reader/articles/page_shows.h"
+#include "reader/key_bytes.h"
+
+namespace reader {
+namespace {
+
+constexpr int kMenuCentre = 39;
+constexpr std::uint8_t kBoxTop = 0xDC;     // ▄
+constexpr std::uint8_t kBoxBottom = 0xDF;  // ▀
+constexpr std::uint8_t kBoxSide = 0xDB;    // █
+
+// Cannon positions, inclusive, and the menu each opens.
+struct LabelSpan {
+  std::int16_t first;
+  std::int16_t last;
+  int menu;
+};
+constexpr LabelSpan kLabelSpans[] = {
+    {2, 7, 1},    // MAIN
+    {9, 18, 5},   // the hidden spot under the first bunker
+    {20, 29, 2},  // COLUMNS
+    {38, 49, 3},  // ARTICLES
+    {60, 71, 4},  // QUIT
+};
+
+std::uint8_t UpperCase(std::uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 32) : key; }
+
+void PutRun(Toolkit& kit, int col, int row, std::uint8_t ch, int count) {
+  const std::string run(static_cast<std::size_t>(count), static_cast<char>(ch));
+  SetWritePos(kit, static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row));
+  PutText(kit, run);
+}
+
+void DrawBox(Magazine& magazine, const OpenMenu& menu, int items) {
+  Toolkit& kit = magazine.kit;
+  kit.CurrentAttr = kMenuBoxAttr;
+  const int width = menu.MenuWidth + 2;
+  PutRun(kit, menu.MenuLeft, 1, kBoxTop, width);
+  PutRun(kit, menu.MenuLeft, items + 2, kBoxBottom, width);
+  for (int row = 2; row <= items + 1; ++row) PutRun(kit, menu.MenuLeft, row, kBoxSide, 1);
+  for (int row = 2; row <= items + 1; ++row) PutRun(kit, menu.MenuLeft + menu.MenuWidth + 1, row, kBoxSide, 1);
+}
+
+void ChooseItem(Magazine& magazine, OpenMenu& menu, bool& quit_requested) {
+  quit_requested = false;
+  magazine.contents.SelectedMenu = static_cast<std::uint8_t>(menu.Number);
+  magazine.contents.SelectedItem = menu.MenuCursor;
+  const ContentsEntry* entry = FindContentsEntry(menu.Number, menu.MenuCursor);
+  if (!entry) return;
+  switch (entry->action) {
+    case ItemAction::kTextPage:
+      magazine.range = {entry->range_start, entry->range_end};
+      ShowTextPage(magazine);
+      break;
+    case ItemAction::kAnsiPage:
+      magazine.range = {entry->range_start, entry->range_end};
+      ShowAnsiPage(magazine);
+      break;
+    case ItemAction::kQuit:
+      menu.MenuDone = true;
+      quit_requested = true;
+      break;
+  }
+}
+
+void MoveCursor(Magazine& magazine, OpenMenu& menu, std::uint8_t scan, std::uint8_t items) {
+  Toolkit& kit = magazine.kit;
+  kit.CurrentAttr = kMenuItemAttr;
+  DrawMenuItem(magazine, menu, menu.MenuCursor);
+  if (scan == kScanUp) {
+    menu.MenuCursor = menu.MenuCursor == 1 ? items : static_cast<std::uint8_t>(menu.MenuCursor - 1);
+  } else {
+    menu.MenuCursor = menu.MenuCursor == items ? 1 : static_cast<std::uint8_t>(menu.MenuCursor + 1);
+  }
+  kit.CurrentAttr = kMenuHighlightAttr;
+  DrawMenuItem(magazine, menu, menu.MenuCursor);
+}
+
+}  // namespace
+
+int MenuUnderCannon(std::int16_t x) {
+  for (const LabelSpan& span : kLabelSpans) {
+    if (x >= span.first && x <= span.last) return span.menu;
+  }
+  return 0;
+}
+
+void DrawMenuItem(Magazine& magazine, const OpenMenu& menu, std::uint8_t item) {
+  Toolkit& kit = magazine.kit;
+  const String& title = magazine.contents.MenuTable[static_cast<std::size_t>(menu.Number - 1)].Items[item - 1u];
+  SetWritePos(kit, static_cast<std::uint8_t>(menu.MenuLeft + 1), static_cast<std::uint8_t>(item + 1));
+  PutText(kit, title);
+  if (title.Length < menu.MenuWidth) PutText(kit, std::string(menu.MenuWidth - title.Length, ' '));
+}
+
+void RunMenu(Magazine& magazine, int m, bool& quit_requested) {
+  Toolkit& kit = magazine.kit;
+  const Menu& table = magazine.contents.MenuTable[static_cast<std::size_t>(m - 1)];
+  const std::uint8_t items = table.ItemCount;
+  const ScreenSave saved = kit.Screen;
+
+  OpenMenu menu;
+  menu.Number = m;
+  for (std::uint8_t i = 0; i < items; ++i) menu.MenuWidth = std::max(menu.MenuWidth, table.Items[i].Length);
+  menu.MenuLeft = kMenuCentre - menu.MenuWidth / 2;
+
+  DrawBox(magazine, menu, items);
+  kit.CurrentAttr = kMenuItemAttr;
+  for (std::uint8_t i = 1; i <= items; ++i) DrawMenuItem(magazine, menu, i);
+  menu.MenuDone = false;
+  menu.MenuCursor = 1;
+  kit.CurrentAttr = kMenuHighlightAttr;
+  DrawMenuItem(magazine, menu, 1);
+  quit_requested = false;
+
+  // The menu reads keys without polling, so Ctrl-C is just byte 3 here.
+  do {
+    const std::uint8_t key = UpperCase(ReadKeyRaw(kit));
+    if (key == 'Q' || key == kKeyEsc) {
+      menu.MenuDone = true;
+    } else if (key == kKeyEnter) {
+      ChooseItem(magazine, menu, quit_requested);
+    } else if (key == kKeyExtended) {
+      const std::uint8_t scan = ReadKeyRaw(kit);
+      if (scan == kScanUp || scan == kScanDown) MoveCursor(magazine, menu, scan, items);
+    }
+  } while (!menu.MenuDone);
+
+  kit.Screen = saved;
+}
+
+}  // namespace reader
