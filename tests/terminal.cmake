@@ -3,3 +3,7 @@
 zavovu_test(terminal_tmux_driver_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/terminal_tmux_driver_test.cpp
   LIBS tmux_driver)
+zavovu_test(terminal_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/terminal_keys_test.cpp
+  LIBS platform)
