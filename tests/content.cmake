@@ -1,0 +1,15 @@
+zavovu_test(content_ansi_writer_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/content_ansi_writer_test.cpp
+  LIBS ansi_writer)
+
+# The magazine's own pages and articles, checked against the table of
+# contents and, for the pages, drawn through the magazine's interpreter.
+zavovu_test(content_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/content_pages_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/content_articles_test.cpp
+  LIBS reader_articles ansi_writer)
+add_dependencies(content_tests ansi_pages)
+target_compile_definitions(content_tests PRIVATE
+  ZAVOVU_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
+  ZAVOVU_PAGES_DIR="${CMAKE_BINARY_DIR}/pages")
