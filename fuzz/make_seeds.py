@@ -61,6 +61,44 @@ def png_seeds():
     put("png_file", "interlaced", png(3, 3, 8, 0, [[0, 128, 255]] * 3, interlace=1))
 
 
+# ANSI pages: two bytes of stated count, then the page.
+def page(text, count=None):
+    body = text.encode("latin-1")
+    n = len(body) if count is None else count
+    return struct.pack("<H", n) + body
+
+
+def ansi_seeds():
+    esc = "\x1b"
+    put("ansi_render", "colours", page(esc + "[0;1;33;44mHELLO" + esc + "[5;44m!" + esc + "[m\r\n" + esc + "[32mgreen"))
+    put("ansi_render", "moves", page(esc + "[5;10Hx" + esc + "[;10Hy" + esc + "[5;H" + esc + "[3A" + esc + "[$10B"
+                                     + esc + "[256C" + esc + "[1000D" + esc + "[s" + esc + "[u" + esc + "[K" + esc + "[2J"))
+    put("ansi_render", "odd_sequences", page(esc + esc + "[1m" + esc + "(B" + esc + "[?7h" + esc + "[1\r;31m\x1a\x08\t"
+                                             + esc + "[ 5A" + esc + "[5 A" + esc + "[" + esc + "[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17m"))
+    put("ansi_render", "scrolling", page(("line\r" * 30) + esc + "[30B" + ("x" * 90)))
+    put("ansi_render", "count_short", page(esc + "[31mred" + esc + "[", count=4))
+
+
+# Text articles: mode 0 (two 16-bit offsets) or 1 (two 32-bit ones), then
+# the data file's content.
+def article(start, end, content, wide=False):
+    head = struct.pack("<Bii", 1, start, end) if wide else struct.pack("<Bhh", 0, start, end)
+    return head + content
+
+
+def text_seeds():
+    body = b"AB\r\nC\r\n" + b"x" * 75 + b"\x0e" + b"tab\there\x0cff\n\n"
+    put("text_lines", "small_article", article(2, len(body) - 1, b"..." + body))
+    put("text_lines", "empty_range", article(5, 5, b"0123456789"))
+    put("text_lines", "reversed_range", article(8, 2, b"0123456789"))
+    put("text_lines", "past_the_end", article(3, 4000, b"short\rfile"))
+    put("text_lines", "many_lines", article(0, 600, b"\r" * 300))
+    put("text_lines", "negative_start", article(-5, 30, b"abc\rdef", wide=True))
+    put("text_lines", "huge_end", article(1, 0x7FFFFFFF, b"abc\rdef", wide=True))
+
+
 if __name__ == "__main__":
     screen_image_seeds()
     png_seeds()
+    ansi_seeds()
+    text_seeds()
