@@ -1,0 +1,35 @@
+# The picture program's image: the scene is rendered at build time, the
+# picture builder wraps it into PICSHOW.EXE in build/bin, and picshow
+# embeds the same bytes (picshow/CMakeLists.txt).
+add_library(picture_builder STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/picture_builder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pcx_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scene_render.cpp)
+target_include_directories(picture_builder PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(picture_builder PUBLIC platform)
+
+add_executable(picture_builder_tool ${CMAKE_CURRENT_LIST_DIR}/picture_builder_main.cpp)
+target_link_libraries(picture_builder_tool PRIVATE picture_builder)
+set_target_properties(picture_builder_tool PROPERTIES OUTPUT_NAME picture_builder
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+
+add_executable(scene_render ${CMAKE_CURRENT_LIST_DIR}/scene_main.cpp)
+target_link_libraries(scene_render PRIVATE picture_builder)
+set_target_properties(scene_render PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+
+set(ZAVOVU_SCENE_PNG ${CMAKE_BINARY_DIR}/generated/scene.png)
+set(ZAVOVU_PICTURE_IMAGE ${ZAVOVU_BIN_DIR}/PICSHOW.EXE)
+add_custom_command(
+  OUTPUT ${ZAVOVU_SCENE_PNG}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND scene_render ${ZAVOVU_SCENE_PNG}
+  DEPENDS scene_render
+  COMMENT "Rendering the picture"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${ZAVOVU_PICTURE_IMAGE}
+  COMMAND picture_builder_tool build ${ZAVOVU_SCENE_PNG} ${ZAVOVU_PICTURE_IMAGE}
+  DEPENDS picture_builder_tool ${ZAVOVU_SCENE_PNG}
+  COMMENT "Building PICSHOW.EXE"
+  VERBATIM)
+add_custom_target(picture_image ALL DEPENDS ${ZAVOVU_PICTURE_IMAGE})
