@@ -6,4 +6,6 @@ zavovu_test(terminal_tmux_driver_tests
 zavovu_test(terminal_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/terminal_keys_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminal_model.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminal_presenter_test.cpp
   LIBS platform)

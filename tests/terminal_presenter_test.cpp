@@ -1,0 +1,266 @@
+// The cell presenter, tested by its effect: what it sends is fed to a
+// small strict terminal model, and the model's cells must look like the
+// screen (a blank shows only its background), with nothing sent that a
+// terminal would take as a control.
+#include "platform/terminal_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/cp437.h"
+#include "tests/terminal_model.h"
+
+namespace platform {
+namespace {
+
+using Screen = std::array<std::uint8_t, kTextBytes>;
+
+Screen Filled(std::uint8_t ch, std::uint8_t attr) {
+  Screen s{};
+  for (int i = 0; i < kTextCells; ++i) {
+    s[static_cast<std::size_t>(2 * i)] = ch;
+    s[static_cast<std::size_t>(2 * i + 1)] = attr;
+  }
+  return s;
+}
+
+void SetCell(Screen& s, int row, int column, std::uint8_t ch, std::uint8_t attr) {
+  s[static_cast<std::size_t>((row * kTextColumns + column) * 2)] = ch;
+  s[static_cast<std::size_t>((row * kTextColumns + column) * 2 + 1)] = attr;
+}
+
+// A board-like screen: runs of glyphs and blanks in a few colours.
+Screen RandomScreen(std::mt19937& rng) {
+  Screen s{};
+  std::uniform_int_distribution<int> any(0, 255);
+  for (int i = 0; i < kTextCells;) {
+    const int run = 1 + any(rng) % 12;
+    const auto attr = static_cast<std::uint8_t>(any(rng));
+    const bool blank = any(rng) % 3 == 0;
+    for (int k = 0; k < run && i < kTextCells; ++k, ++i) {
+      s[static_cast<std::size_t>(2 * i)] = blank ? static_cast<std::uint8_t>(" \0\xff"[k % 3]) : static_cast<std::uint8_t>(any(rng));
+      s[static_cast<std::size_t>(2 * i + 1)] = attr;
+    }
+  }
+  return s;
+}
+
+// Where the model's cells do not look like the screen, as text.
+std::string Differences(const TerminalModel& model, const Screen& s) {
+  std::string out;
+  int shown = 0;
+  for (int i = 0; i < kTextCells && shown < 5; ++i) {
+    const std::uint8_t ch = s[static_cast<std::size_t>(2 * i)];
+    const std::uint8_t attr = s[static_cast<std::size_t>(2 * i + 1)];
+    const ModelCell& cell = model.At(i / kTextColumns, i % kTextColumns);
+    bool same = cell.background == ((attr >> 4) & 7);
+    if (IsBlankGlyph(ch)) {
+      same = same && (cell.ch == U' ' || cell.ch == U'\u00A0');
+    } else {
+      same = same && cell.ch == Cp437ToUnicode(ch) && cell.foreground == (attr & 15) && cell.blink == ((attr & 0x80) != 0);
+    }
+    if (!same) {
+      char text[96];
+      std::snprintf(text, sizeof text, "row %d col %d: want %02X/%02X, got U+%04X fg %d bg %d blink %d; ", i / 80 + 1,
+                    i % 80 + 1, ch, attr, static_cast<unsigned>(cell.ch), cell.foreground, cell.background, cell.blink);
+      out += text;
+      ++shown;
+    }
+  }
+  return out;
+}
+
+std::string Problems(const TerminalModel& model) {
+  std::string out;
+  for (const auto& p : model.problems) out += p + "; ";
+  return out;
+}
+
+// A terminal as the console leaves it for presenting: auto-wrap off.
+TerminalModel FreshModel(int columns = kTextColumns) {
+  TerminalModel model = MakeTerminalModel(columns, kTextRows);
+  FeedTerminalModel(model, "\x1b[?7l");
+  return model;
+}
+
+struct Mode {
+  const char* name;
+  ColorMode color;
+  bool erase;
+  int columns;
+};
+const Mode kModes[] = {
+    {"16 colours", ColorMode::kAnsi16, true, 80},
+    {"24-bit", ColorMode::kTrueColor, true, 80},
+    {"16 colours, no erase", ColorMode::kAnsi16, false, 80},
+    {"24-bit, wide terminal", ColorMode::kTrueColor, true, 132},
+};
+
+TerminalPresenter MakePresenter(const Mode& mode) {
+  TerminalPresenter p;
+  p.color_mode = mode.color;
+  p.erase_fills_background = mode.erase;
+  p.terminal_columns = mode.columns;
+  return p;
+}
+
+TEST(TerminalPresenter, FullPaintAndEveryLaterPresentShowTheScreen) {
+  for (const Mode& mode : kModes) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+      std::mt19937 rng(seed);
+      TerminalPresenter presenter = MakePresenter(mode);
+      TerminalModel model = FreshModel(mode.columns);
+      Screen screen = RandomScreen(rng);
+      std::string out;
+      PresentText(presenter, screen, out);
+      FeedTerminalModel(model, out);
+      ASSERT_EQ(Differences(model, screen), "") << mode.name << " seed " << seed << " full paint";
+      // Then changes of every shape: single cells, runs, whole rows.
+      std::uniform_int_distribution<int> any(0, 255);
+      for (int step = 0; step < 40; ++step) {
+        const int changes = 1 + any(rng) % 30;
+        for (int k = 0; k < changes; ++k) {
+          const int row = any(rng) % kTextRows;
+          const int column = any(rng) % kTextColumns;
+          const int run = 1 + any(rng) % (any(rng) % 4 == 0 ? 80 : 3);
+          const auto attr = static_cast<std::uint8_t>(any(rng));
+          for (int c = column; c < std::min(kTextColumns, column + run); ++c) {
+            SetCell(screen, row, c, any(rng) % 2 ? ' ' : static_cast<std::uint8_t>(any(rng)), attr);
+          }
+        }
+        out.clear();
+        PresentText(presenter, screen, out);
+        FeedTerminalModel(model, out);
+        ASSERT_EQ(Differences(model, screen), "") << mode.name << " seed " << seed << " step " << step;
+      }
+      EXPECT_EQ(Problems(model), "") << mode.name << " seed " << seed;
+    }
+  }
+}
+
+TEST(TerminalPresenter, ForgetTerminalRepaintsEverything) {
+  std::mt19937 rng(9);
+  TerminalPresenter presenter;
+  const Screen screen = RandomScreen(rng);
+  std::string out;
+  PresentText(presenter, screen, out);
+  ForgetTerminal(presenter);
+  // Whatever the terminal showed (here: garbage), the repaint is whole.
+  TerminalModel model = FreshModel();
+  FeedTerminalModel(model, "\x1b[31;42mgarbage everywhere\x1b[12;30Hmore");
+  out.clear();
+  PresentText(presenter, screen, out);
+  FeedTerminalModel(model, out);
+  EXPECT_EQ(Differences(model, screen), "");
+  EXPECT_EQ(Problems(model), "");
+}
+
+TEST(TerminalPresenter, OneChangedCellSendsOnlyThatCell) {
+  struct Case {
+    int row, column;
+    std::uint8_t ch, attr;
+  };
+  const Case cases[] = {
+      {0, 0, 'A', 0x1E}, {12, 40, 0xDB, 0x0C}, {24, 79, '*', 0x8F}, {24, 0, 0x01, 0x70}, {5, 79, 0xC4, 0x07}};
+  for (const Mode& mode : kModes) {
+    for (const Case& c : cases) {
+      TerminalPresenter presenter = MakePresenter(mode);
+      Screen screen = Filled(' ', 0x17);
+      std::string out;
+      PresentText(presenter, screen, out);
+      TerminalModel model = FreshModel(mode.columns);
+      FeedTerminalModel(model, out);
+      SetCell(screen, c.row, c.column, c.ch, c.attr);
+      out.clear();
+      PresentText(presenter, screen, out);
+      const std::size_t glyphs_before = model.glyphs_written;
+      FeedTerminalModel(model, out);
+      EXPECT_EQ(model.glyphs_written - glyphs_before, 1u) << mode.name << " at " << c.row << "," << c.column;
+      EXPECT_EQ(Differences(model, screen), "") << mode.name;
+      if (mode.color == ColorMode::kAnsi16) {
+        EXPECT_LE(out.size(), 21u) << "at " << c.row << "," << c.column << ": " << out.substr(1);
+      }
+      // Nothing changed since: nothing to send.
+      out.clear();
+      PresentText(presenter, screen, out);
+      EXPECT_EQ(out, "") << mode.name;
+    }
+  }
+}
+
+TEST(TerminalPresenter, EveryCodeGoesOutAsItsGlyphAndNeverAsAControl) {
+  for (const Mode& mode : kModes) {
+    // All 256 codes in every attribute, in order, so every code sits at
+    // many places and next to every other kind of cell.
+    Screen screen{};
+    for (int i = 0; i < kTextCells; ++i) {
+      screen[static_cast<std::size_t>(2 * i)] = static_cast<std::uint8_t>(i % 256);
+      screen[static_cast<std::size_t>(2 * i + 1)] = static_cast<std::uint8_t>((i * 7) % 256);
+    }
+    TerminalPresenter presenter = MakePresenter(mode);
+    std::string out;
+    PresentText(presenter, screen, out);
+    TerminalModel model = FreshModel(mode.columns);
+    FeedTerminalModel(model, out);
+    EXPECT_EQ(Problems(model), "") << mode.name;
+    for (int code = 0; code < 256; ++code) {
+      const ModelCell& cell = model.At(code / kTextColumns, code % kTextColumns);
+      if (IsBlankGlyph(static_cast<std::uint8_t>(code))) {
+        EXPECT_TRUE(cell.ch == U' ' || cell.ch == U'\u00A0') << "code " << code;
+      } else {
+        EXPECT_EQ(static_cast<std::uint32_t>(cell.ch), static_cast<std::uint32_t>(Cp437ToUnicode(static_cast<std::uint8_t>(code))))
+            << "code " << code;
+      }
+    }
+    // Outside escape sequences, only CR, LF and BS move the cursor.
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const auto b = static_cast<unsigned char>(out[i]);
+      EXPECT_FALSE(b == 0x7F || (b < 0x20 && b != 0x1B && b != '\r' && b != '\n' && b != '\b'))
+          << mode.name << ": control byte " << int(b) << " at " << i;
+    }
+  }
+}
+
+TEST(TerminalPresenter, ColoursFollowTheModeAndBrightIsNeverBold) {
+  struct Case {
+    std::uint8_t color;
+    const char* ansi_fg;
+    const char* ansi_bg;
+    const char* rgb_fg;
+  };
+  const Case cases[] = {
+      {0, "30", "40", "38;2;0;0;0"},       {1, "34", "44", "38;2;0;0;170"},
+      {3, "36", "46", "38;2;0;170;170"},   {4, "31", "41", "38;2;170;0;0"},
+      {6, "33", "43", "38;2;170;85;0"},    {7, "37", "47", "38;2;170;170;170"},
+      {8, "90", "40", "38;2;85;85;85"},    {9, "94", "44", "38;2;85;85;255"},
+      {14, "93", "43", "38;2;255;255;85"}, {15, "97", "47", "38;2;255;255;255"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ForegroundParameters(ColorMode::kAnsi16, c.color), c.ansi_fg) << int(c.color);
+    EXPECT_EQ(BackgroundParameters(ColorMode::kAnsi16, c.color), c.ansi_bg) << int(c.color);
+    EXPECT_EQ(ForegroundParameters(ColorMode::kTrueColor, c.color), c.rgb_fg) << int(c.color);
+  }
+  // A blinking bright cell: SGR 5 for the blink, 9x for the brightness.
+  TerminalPresenter presenter;
+  Screen screen = Filled('x', 0x9E);
+  std::string out;
+  PresentText(presenter, screen, out);
+  EXPECT_NE(out.find("\x1b[0;93;44;5m"), std::string::npos) << out.substr(0, 40);
+  EXPECT_EQ(out.find(";1;"), std::string::npos);
+}
+
+TEST(TerminalPresenter, ABlankTakesOnlyItsBackground) {
+  TerminalPresenter presenter;
+  Screen screen = Filled(' ', 0x1F);
+  std::string out;
+  PresentText(presenter, screen, out);
+  // A new foreground or blink on blanks shows nothing new.
+  screen = Filled(0, 0x9A);
+  out.clear();
+  PresentText(presenter, screen, out);
+  EXPECT_EQ(out, "");
+}
+
+}  // namespace
+}  // namespace platform
