@@ -7,3 +7,7 @@ zavovu_test(articles_tests
     ${CMAKE_CURRENT_LIST_DIR}/articles_text_viewer_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/articles_viewer_frame_test.cpp
   LIBS reader_articles)
+
+zavovu_test(articles_datafile_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/articles_datafile_test.cpp
+  LIBS datafile_layout reader_articles)

@@ -180,6 +180,14 @@ TEST(RenderAnsi, ParameterLimits) {
   EXPECT_EQ(r.ParamCount, kMaxParams);
   EXPECT_EQ(r.Params[0].Length, kMaxParamChars);
   EXPECT_EQ(r.Params[14].Length, 0);
+  // The largest count ends inside a sequence and inside text alike.
+  for (const std::string& tail : {std::string(65533, '7'), std::string("m") + std::string(65532, 'x')}) {
+    const std::string page = E + "[" + tail;
+    ASSERT_EQ(page.size(), 65535u);
+    TextScreen big;
+    const AnsiRendering end = Render(big, page);
+    EXPECT_EQ(end.InSequence, tail[0] == '7');
+  }
 }
 
 TEST(ParamValue, ReadsSignsHexSpacesAndRefusesTheRest) {

@@ -16,11 +16,14 @@ constexpr std::array<std::uint8_t, 8> kAnsiToPcColour = {0, 4, 2, 6, 1, 5, 3, 7}
 
 constexpr bool IsLetter(std::uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 
+// A sequence starts with every parameter empty. Only parameters up to
+// ParamCount are ever read, and each is emptied as the count reaches it,
+// so the first is the only one to empty here.
 void StartSequence(AnsiRendering& r) {
   r.InSequence = true;
   r.ParamCount = 1;
   r.ParamsFull = false;
-  for (ParamText& param : r.Params) param.Length = 0;
+  r.Params[0].Length = 0;
 }
 
 void NextParam(AnsiRendering& r) {
@@ -127,7 +130,7 @@ void RenderAnsi(AnsiRendering& r, TextScreen& screen, const std::uint8_t* buffer
   r.Ansi.Screen = &screen;
   ClearAll(r.Ansi);
   SetAttr(r.Ansi, kResetAttr);
-  for (std::uint16_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t b = buffer[i];
     if (b <= kLastControl) {
       // Controls act even inside a sequence, and never end it.
@@ -142,14 +145,31 @@ void RenderAnsi(AnsiRendering& r, TextScreen& screen, const std::uint8_t* buffer
       r.EscSeen = false;
       if (b == '[') StartSequence(r);
     } else if (!r.InSequence) {
-      PutChar(r.Ansi, b);
-    } else if (IsLetter(b)) {
-      r.InSequence = false;
-      RunFinal(r, b);
-    } else if (b == kParamSeparator) {
-      NextParam(r);
+      // Text comes in runs; draw the whole run of characters at once.
+      std::size_t end = i + 1;
+      while (end < count && buffer[end] > kEsc) ++end;
+      PutChars(r.Ansi, buffer + i, end - i);
+      i = end - 1;
     } else {
-      AppendToParam(r, b);
+      // Collect the parameters up to the final letter in one go; a control
+      // byte or an ESC goes back through the rules above.
+      for (; i < count; ++i) {
+        const std::uint8_t c = buffer[i];
+        if (c <= kEsc) {
+          --i;
+          break;
+        }
+        if (IsLetter(c)) {
+          r.InSequence = false;
+          RunFinal(r, c);
+          break;
+        }
+        if (c == kParamSeparator) {
+          NextParam(r);
+        } else {
+          AppendToParam(r, c);
+        }
+      }
     }
   }
 }

@@ -16,9 +16,13 @@ void ScrollUp(AnsiScreen& ansi) {
 
 void ClearToEol(AnsiScreen& ansi) {
   if (ansi.Column > kScreenColumns) return;
-  for (int column = ansi.Column; column <= kScreenColumns; ++column) {
-    if (Cell* cell = AnsiCell(ansi, ansi.Row, static_cast<std::uint8_t>(column))) *cell = {kAnsiBlank, ansi.Attr};
-  }
+  // Column to 80 of Row are consecutive cells; keep the part on the screen.
+  const int first = (ansi.Row - 1) * kScreenColumns + (ansi.Column - 1);
+  const int last = ansi.Row * kScreenColumns - 1;
+  const int from = std::max(first, 0);
+  const int to = std::min(last, kScreenCells - 1);
+  if (from > to) return;
+  std::fill(ansi.Screen->begin() + from, ansi.Screen->begin() + to + 1, Cell{kAnsiBlank, ansi.Attr});
 }
 
 void ClearAll(AnsiScreen& ansi) {

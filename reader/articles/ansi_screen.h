@@ -6,6 +6,7 @@
 // cells of the screen touches nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "reader/screen/text_screen.h"
@@ -73,6 +74,32 @@ inline void PutChar(AnsiScreen& ansi, std::uint8_t ch) {
   }
   if (Cell* cell = AnsiCell(ansi, ansi.Row, ansi.Column)) *cell = {ch, ansi.Attr};
   ansi.Column = static_cast<std::uint8_t>(ansi.Column + 1);
+}
+
+// PutChar of each of a run of characters, none of them a backspace, with
+// the cursor kept in registers: a cell write may alias any byte, so the
+// fields are read once and stored once.
+inline void PutChars(AnsiScreen& ansi, const std::uint8_t* chars, std::size_t count) {
+  std::uint8_t row = ansi.Row;
+  std::uint8_t column = ansi.Column;
+  const std::uint8_t attr = ansi.Attr;
+  Cell* cells = ansi.Screen->data();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (column >= kScreenColumns) {
+      row = static_cast<std::uint8_t>(row + 1);
+      column = 0;
+      if (row > kScreenRows) {
+        ScrollUp(ansi);
+        row = ansi.Row;
+        column = ansi.Column;
+      }
+    }
+    const int index = (row - 1) * kScreenColumns + (column - 1);
+    if (static_cast<unsigned>(index) < static_cast<unsigned>(kScreenCells)) cells[index] = {chars[i], attr};
+    column = static_cast<std::uint8_t>(column + 1);
+  }
+  ansi.Row = row;
+  ansi.Column = column;
 }
 
 }  // namespace reader

@@ -1,0 +1,78 @@
+// build_datafile: lays the article sources into the magazine's data file.
+//
+//   build_datafile [--out ZAVOVU.EXE] [--list] SOURCE...
+//
+// Each source is content/articles/<menu>.<item>-<slug>.txt or an ANSI page
+// <menu>.<item>-<slug>.ans. --list prints every range with its title, kind,
+// size and fill. An item without a source gets a range of fill and a
+// warning; any refused source fails the build with its reason.
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tools/build_datafile_layout.h"
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+int Usage() {
+  std::cerr << "usage: build_datafile [--out FILE] [--list] SOURCE...\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string out_path;
+  bool list = false;
+  std::vector<tools::SourceFile> sources;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--out") {
+      if (++i >= argc) return Usage();
+      out_path = argv[i];
+    } else if (arg == "--list") {
+      list = true;
+    } else if (arg.starts_with("--")) {
+      return Usage();
+    } else {
+      tools::SourceFile source{arg, {}};
+      if (!ReadFile(arg, &source.bytes)) {
+        std::cerr << "build_datafile: cannot read " << arg << "\n";
+        return 1;
+      }
+      sources.push_back(std::move(source));
+    }
+  }
+  if (out_path.empty() && !list) return Usage();
+
+  std::vector<std::string> errors;
+  const auto image = tools::BuildDataFile(sources, &errors);
+  if (!image) {
+    for (const std::string& error : errors) std::cerr << "build_datafile: " << error << "\n";
+    return 1;
+  }
+  for (const std::string& warning : image->warnings) std::cerr << "build_datafile: warning: " << warning << "\n";
+  if (list) std::cout << tools::ListDataFile(*image);
+  if (!out_path.empty()) {
+    // Written beside and renamed, so a failed build never leaves half a file.
+    const std::string temp_path = out_path + ".part";
+    std::ofstream out(temp_path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(image->bytes.data()), static_cast<std::streamsize>(image->bytes.size()));
+    out.close();
+    if (!out || std::rename(temp_path.c_str(), out_path.c_str()) != 0) {
+      std::remove(temp_path.c_str());
+      std::cerr << "build_datafile: cannot write " << out_path << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
