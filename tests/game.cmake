@@ -4,4 +4,5 @@ zavovu_test(game_tests
     ${CMAKE_CURRENT_LIST_DIR}/game_board_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/game_play_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/game_menu_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/game_loop_test.cpp
   LIBS reader_game)
