@@ -6,3 +6,10 @@ zavovu_test(game_tests
     ${CMAKE_CURRENT_LIST_DIR}/game_menu_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/game_loop_test.cpp
   LIBS reader_game)
+
+# The program itself, run headless end to end.
+zavovu_test(game_program_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_program_test.cpp
+  LIBS platform)
+target_compile_definitions(game_program_tests PRIVATE READER_PROGRAM="$<TARGET_FILE:reader>")
+add_dependencies(game_program_tests reader)
