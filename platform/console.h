@@ -32,7 +32,8 @@ class Console {
   virtual ~Console() = default;
 
   // The text memory the display shows. It stays owned by the caller and is
-  // read whenever the display presents.
+  // read whenever the display presents, and once more for the snapshot after
+  // the program's body has ended: it must outlive the run.
   virtual void AttachText(TextMemory cells) = 0;
   virtual void SetCursorShape(std::uint16_t shape) = 0;
   // Switch from text to a graphics picture: the frame is shown until text
