@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMostLines = 255;
 constexpr std::size_t kViewerColumns = 67;
-constexpr std::size_t kLineEndBytes = 2;  // CR LF
+constexpr std::size_t kLineEndBytes = 2;  // CR LF, written between lines
 constexpr double kLeastFill = 0.85;
 
 struct ArticleFile {
@@ -70,7 +70,7 @@ TEST(MagazineArticles, EachFitsTheViewerAndFillsItsRange) {
       ASSERT_TRUE(cp437) << "line " << lines << ", byte " << bad + 1 << ": not code page 437";
       EXPECT_LE(cp437->size(), kViewerColumns) << "line " << lines << " is too wide";
       EXPECT_EQ(cp437->find_first_of("\t\r\x0e"), std::string::npos) << "line " << lines << " has a control byte";
-      bytes += cp437->size() + kLineEndBytes;
+      bytes += cp437->size() + (lines > 1 ? kLineEndBytes : 0);
     }
     const auto range = static_cast<std::size_t>(entry->range_end - entry->range_start);
     EXPECT_LE(lines, kMostLines);
