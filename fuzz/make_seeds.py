@@ -97,8 +97,26 @@ def text_seeds():
     put("text_lines", "huge_end", article(1, 0x7FFFFFFF, b"abc\rdef", wide=True))
 
 
+# Terminal input: reads of (header: 2 ms steps since the last read, top bit
+# for "input went idle after it"; length; bytes).
+def reads(*parts):
+    out = b""
+    for steps, idle, data in parts:
+        out += bytes([(steps & 0x7F) | (0x80 if idle else 0), len(data)]) + data
+    return out
+
+
+def terminal_key_seeds():
+    put("terminal_keys", "arrows", reads((1, False, b"\x1b[A\x1b[B"), (1, True, b"\x1bOC\x1bOD"), (5, False, b"\x1b[1;5H\x1b[4~")))
+    put("terminal_keys", "lone_esc", reads((1, True, b"\x1b"), (20, True, b""), (1, False, b"\x1b\x1b[6~")))
+    put("terminal_keys", "text", reads((1, False, "é☺ abc\r\n\n\x7f\x00".encode()), (1, True, b"\xe2\x94")))
+    put("terminal_keys", "strings", reads((1, False, b"\x1b]0;title\x07\x1bP1$r\x1b\\x"), (1, True, b"\x1b[[A\x1b[200~paste\x1b[201~")))
+    put("terminal_keys", "flood", reads(*[(0, False, b"\x1b[C\r" * 60)] * 4))
+
+
 if __name__ == "__main__":
     screen_image_seeds()
     png_seeds()
     ansi_seeds()
     text_seeds()
+    terminal_key_seeds()

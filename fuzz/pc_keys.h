@@ -1,5 +1,7 @@
 // What a well-formed stream of PC key bytes is: a 0 always comes with one of
-// the scan codes the magazine's loops know, on the very next byte.
+// the scan codes the PC platform gives, on the very next byte: the movement
+// keys the magazine's loops know, and Insert, Delete and Ctrl-2, which a user
+// may press.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +11,12 @@
 
 namespace fuzz {
 
+inline constexpr std::uint8_t kScanCtrl2 = 3;
+inline constexpr std::uint8_t kScanInsert = 82;
+inline constexpr std::uint8_t kScanDelete = 83;
+
 inline bool IsKnownScanCode(std::uint8_t code) {
+  if (code == kScanCtrl2 || code == kScanInsert || code == kScanDelete) return true;
   using platform::ScanCode;
   for (ScanCode known : {ScanCode::kHome, ScanCode::kUp, ScanCode::kPgUp, ScanCode::kLeft, ScanCode::kRight,
                          ScanCode::kEnd, ScanCode::kDown, ScanCode::kPgDn}) {
