@@ -1,3 +1,10 @@
 zavovu_test(png_file_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_file_test.cpp
   LIBS platform)
+
+zavovu_test(picshow_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/picshow_detect_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/picshow_modes_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/picshow_paint_test.cpp
+  LIBS picshow_logic picture_builder platform)
