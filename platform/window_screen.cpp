@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/text_picture.h"
@@ -25,7 +26,23 @@ bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::strin
   // ordinary effect instead of becoming a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error, "cannot open a window");
+  // Only the desktop named in the environment will do: without one, SDL
+  // would fall back to the console's frame buffer or to drawing nowhere.
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string drivers;
+  if (x11 && *x11) drivers = "x11";
+  if (wayland && *wayland) drivers += drivers.empty() ? "wayland" : ",wayland";
+  if (drivers.empty()) {
+    if (error) *error = "cannot open a window: no desktop (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const std::string where = std::string(x11 && *x11 ? " DISPLAY=" + std::string(x11) : "") +
+                              (wayland && *wayland ? " WAYLAND_DISPLAY=" + std::string(wayland) : "");
+    return Fail(error, "cannot open a window on the desktop at" + where);
+  }
   screen.video_started = true;
   SDL_Rect usable{0, 0, kTextPictureWidth, MonitorHeight(kTextPictureWidth, 4, 3)};
   SDL_GetDisplayUsableBounds(0, &usable);

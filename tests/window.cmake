@@ -19,3 +19,14 @@ target_link_libraries(window_xserver PUBLIC platform X11::X11)
 zavovu_test(window_display_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_display_test.cpp
   LIBS platform window_xserver)
+
+# A small program on the real display code, and the programs themselves.
+add_executable(window_probe ${CMAKE_CURRENT_LIST_DIR}/window_probe.cpp)
+target_link_libraries(window_probe PRIVATE platform)
+set_target_properties(window_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
+zavovu_test(window_program_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_program_test.cpp
+  LIBS platform window_xserver)
+add_dependencies(window_program_tests window_probe)
+target_compile_definitions(window_program_tests PRIVATE PROBE_PATH="$<TARGET_FILE:window_probe>")
