@@ -8,3 +8,7 @@ zavovu_test(picshow_tests
     ${CMAKE_CURRENT_LIST_DIR}/picshow_modes_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picshow_paint_test.cpp
   LIBS picshow_logic picture_builder platform)
+
+zavovu_test(picture_builder_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_builder_test.cpp
+  LIBS picshow_logic picture_builder platform)

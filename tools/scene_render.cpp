@@ -17,6 +17,9 @@ constexpr int kHorizon = 118;
 constexpr double kSunX = 160.0;
 constexpr double kSunY = 100.0;
 constexpr double kSunRadius = 36.0;
+// Below this line the ridges hide the sky and the lower sun.
+constexpr double kSkyShown = 104.0;
+constexpr double kSunShown = 42.0;
 
 struct Rgb {
   double r = 0;
@@ -153,7 +156,7 @@ Sample Above(double x, double y, bool with_stars) {
   const double dx = x - kSunX;
   const double dy = y - kSunY;
   if (dx * dx + dy * dy <= kSunRadius * kSunRadius && !InSunSlit(y)) {
-    return {Material::kSun, std::clamp((y - (kSunY - kSunRadius)) / (2 * kSunRadius), 0.0, 1.0)};
+    return {Material::kSun, std::clamp((y - (kSunY - kSunRadius)) / kSunShown, 0.0, 1.0)};
   }
   // A crescent moon high on the right.
   const double mx = x - 262;
@@ -168,7 +171,8 @@ Sample Above(double x, double y, bool with_stars) {
     const double chance = 0.03 * (1 - y / 74.0);
     if (HashUnit(key * 31u + 7u) < chance) return {Material::kStar, HashUnit(key * 17u + 3u)};
   }
-  return {Material::kSky, std::clamp(y / kHorizon, 0.0, 1.0)};
+  // The ramp spans the sky that shows above the ridges.
+  return {Material::kSky, std::clamp(y / kSkyShown, 0.0, 1.0)};
 }
 
 Sample OnTheLake(double x, double y) {
@@ -194,7 +198,8 @@ Sample OnTheLake(double x, double y) {
       if (path < 1 && streak > 0.5 - 0.2 * (1 - path)) {
         return {Material::kWaterSun, std::clamp(0.45 + 0.5 * path + 0.3 * depth, 0.0, 1.0)};
       }
-      return {Material::kWaterSky, std::clamp(mirrored.t + lift, 0.0, 1.0)};
+      // The lake mirrors only the lower sky; its ramp spans that.
+      return {Material::kWaterSky, std::clamp((mirrored.t - 0.3) / 0.7 + lift, 0.0, 1.0)};
     }
   }
 }
@@ -206,7 +211,7 @@ bool InShadow(double x, double y, double* t) {
   if (y >= 150 && y <= 156) {
     const double inset = (y - 150) * 1.4;
     if (x >= 96 + inset && x <= 138 - inset) {
-      if (y < 151) *t = 0.85;
+      *t = y < 151 ? 0.85 : 0.35 - (y - 151) * 0.05;
       return true;
     }
   }
@@ -230,13 +235,17 @@ bool InShadow(double x, double y, double* t) {
     const double top = kHeight - height;
     if (y >= top) {
       const double up = (kHeight - y) / height;
-      if (std::abs(x - (root + lean * up * up)) < 0.55 + 0.6 * (1 - up)) return true;
+      if (std::abs(x - (root + lean * up * up)) < 0.55 + 0.6 * (1 - up)) {
+        *t = 0.1 + 0.55 * up;  // the tips catch the last light
+        return true;
+      }
     }
   }
   // Two birds heading home.
   for (const auto& [bx, by, span] : {std::array<double, 3>{58, 42, 5}, std::array<double, 3>{71, 49, 4}}) {
     const double dx = std::abs(x - bx);
     if (dx <= span && std::abs(y - (by - dx * 0.55 + (dx > span * 0.6 ? dx - span * 0.6 : 0))) < 0.55) {
+      *t = 0.3;
       return true;
     }
   }
