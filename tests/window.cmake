@@ -30,3 +30,9 @@ zavovu_test(window_program_tests
   LIBS platform window_xserver)
 add_dependencies(window_program_tests window_probe)
 target_compile_definitions(window_program_tests PRIVATE PROBE_PATH="$<TARGET_FILE:window_probe>")
+add_dependencies(window_program_tests reader picshow)
+if(TARGET datafile)
+  add_dependencies(window_program_tests datafile)
+endif()
+target_compile_definitions(window_program_tests PRIVATE
+  READER_PATH="$<TARGET_FILE:reader>" PICSHOW_PATH="$<TARGET_FILE:picshow>")

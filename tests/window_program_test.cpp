@@ -180,6 +180,57 @@ TEST_F(WindowProgram, PictureProgramOpensAWindowWhenADesktopIsThere) {
   EXPECT_EQ(Finish(windowed), 0);
 }
 
+TEST_F(WindowProgram, MagazinePlaysInAWindowAsItDoesHeadless) {
+  const std::string bin = std::filesystem::path(READER_PATH).parent_path().string();
+  ASSERT_TRUE(std::filesystem::exists(bin + "/ZAVOVU.EXE")) << "the data file is built beside the reader";
+  struct Case {
+    const char* what;
+    Keys keys;
+  };
+  const Case cases[] = {
+      {"a shot that brings up the ARTICLES menu", {"{Right}{Enter}", {"Right", "Return"}}},
+      {"an article in the text viewer, scrolled a line",
+       {"{Right}{Enter}{Down}{Down}{Down}{Enter}{Down}", {"Right", "Return", "Down", "Down", "Down", "Return", "Down"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Headless, the run ends with 255 when its keys run out.
+    ProgramRun headless = Start(READER_PATH, {}, bin,
+                                {{"PC_DISPLAY", "headless"}, {"PC_KEYS", c.keys.script},
+                                 {"PC_SNAPSHOT", Path("headless.png")}},
+                                Path("headless.out"));
+    ASSERT_EQ(Finish(headless), 255) << Output(headless) << Output(headless, ".err");
+    const platform::PixelFrame expected = ReadPicture(Path("headless.png"));
+    ProgramRun windowed = Start(READER_PATH, {}, bin,
+                                {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display},
+                                 {"PC_SNAPSHOT", Path("window.png")}},
+                                Path("window.out"));
+    const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs);
+    ASSERT_TRUE(window) << "no window";
+    ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, c.keys.typed));
+    ExpectWindowComesToShow(*window, expected);
+    ASSERT_TRUE(window_test::CloseWindow(g_server.display, *window));
+    EXPECT_EQ(Finish(windowed), 255);
+    EXPECT_TRUE(ReadPicture(Path("window.png")).pixels == expected.pixels) << "the snapshots differ";
+  }
+}
+
+TEST_F(WindowProgram, PictureShowsInAWindowOfItsOwnAndAKeyEndsIt) {
+  ProgramRun headless = Start(PICSHOW_PATH, {}, dir_.string(),
+                              {{"PC_DISPLAY", "headless"}, {"PC_KEYS", "x"}, {"PC_SNAPSHOT", Path("headless.png")}},
+                              Path("headless.out"));
+  ASSERT_EQ(Finish(headless), 0) << Output(headless, ".err");
+  const platform::PixelFrame expected = ReadPicture(Path("headless.png"));
+  ASSERT_EQ(expected.width, 320);
+  ASSERT_EQ(expected.height, 200);
+  ProgramRun windowed = Start(PICSHOW_PATH, {}, dir_.string(), {{"DISPLAY", g_server.display}}, Path("window.out"));
+  const auto window = window_test::AwaitWindow(g_server.display, "PICSHOW", kGenerousMs);
+  ASSERT_TRUE(window) << "no window";
+  ExpectWindowComesToShow(*window, expected);
+  ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, {"Return"}));
+  EXPECT_EQ(Finish(windowed), 0);
+}
+
 TEST_F(WindowProgram, ClosingTheWindowEndsTheRunWith255AndItsSnapshot) {
   ProgramRun windowed = Start(PROBE_PATH, {}, dir_.string(),
                        {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}, {"PC_SNAPSHOT", Path("end.txt")}},
