@@ -1,0 +1,7 @@
+# The fault matrix: the real programs, end to end, under broken data files,
+# hostile keys, signals and terminals that misbehave.
+zavovu_test(fault_matrix_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/fault_matrix_headless_test.cpp
+  LIBS platform)
+target_compile_definitions(fault_matrix_tests PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}")
+add_dependencies(fault_matrix_tests reader datafile)
