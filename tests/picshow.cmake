@@ -12,3 +12,7 @@ zavovu_test(picshow_tests
 zavovu_test(picture_builder_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_builder_test.cpp
   LIBS picshow_logic picture_builder platform)
+
+zavovu_test(pc_video_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/pc_video_test.cpp
+  LIBS platform)
