@@ -69,7 +69,6 @@ bool WriteSnapshot(const std::string& path, std::optional<TextMemory> text,
   // A picture that was shown is the snapshot, at its mode's own resolution.
   if (HasPngName(path) && pixels) return WritePng(path, *pixels, error);
   if (HasPngName(path) && !pixels && text) return WriteTextPng(path, *text, error);
-  if (HasPngName(path) && pixels) return WritePng(path, *pixels, error);
   if (!text) {
     if (error) *error = "no text screen to write";
     return false;
