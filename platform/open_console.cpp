@@ -1,9 +1,12 @@
 #include "platform/open_console.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/headless_console.h"
 #include "platform/key_script.h"
+#include "platform/terminal_console.h"
 #include "platform/window_console.h"
 
 namespace platform {
@@ -40,8 +43,7 @@ std::unique_ptr<Console> OpenConsole(const Settings& settings, ProgramKind kind,
       return std::make_unique<HeadlessConsole>(std::move(*keys));
     }
     case DisplayKind::kTerminal:
-      *error = "the terminal display is not available in this build";
-      return nullptr;
+      return TerminalConsole::Open(STDIN_FILENO, STDOUT_FILENO, error);
     case DisplayKind::kWindow:
       return OpenWindow(kind, error);
   }

@@ -1,0 +1,229 @@
+#include "platform/terminal_console.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/program_exit.h"
+#include "platform/terminal_pixels.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint64_t kNsPerUs = 1000;
+constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
+
+std::uint64_t MonotonicNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * kNsPerSecond + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+void SleepUntil(std::uint64_t deadline_ns) {
+  timespec until{};
+  until.tv_sec = static_cast<time_t>(deadline_ns / kNsPerSecond);
+  until.tv_nsec = static_cast<long>(deadline_ns % kNsPerSecond);
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
+bool EnvIs(const char* name, const char* a, const char* b) {
+  const char* value = std::getenv(name);
+  return value && (std::strcmp(value, a) == 0 || std::strcmp(value, b) == 0);
+}
+
+// GNU screen erases with the default colours unless told otherwise;
+// xterm and its kind, tmux and the Linux console erase in the current
+// background.
+bool ErasesInBackground() {
+  const char* term = std::getenv("TERM");
+  const bool screen = std::getenv("STY") != nullptr && term && std::strncmp(term, "screen", 6) == 0;
+  return !screen;
+}
+
+}  // namespace
+
+std::uint64_t NextWaitDeadline(std::uint64_t previous_deadline_ns, std::uint64_t now_ns, std::uint64_t wait_ns) {
+  // Closely after the last wait (or still before its end, when the caller
+  // worked faster than the clock moves), this one starts where that one
+  // ended: the time between waits is absorbed rather than added.
+  if (previous_deadline_ns != 0 && now_ns <= previous_deadline_ns + kWaitContinuationNs) {
+    return previous_deadline_ns + wait_ns;
+  }
+  return now_ns + wait_ns;
+}
+
+std::string SmallTerminalNotice(int columns, int rows) {
+  return "This screen needs a terminal of at least 80 columns and 25 rows; this one has " + std::to_string(columns) +
+         " and " + std::to_string(rows) + ". Make it larger to go on.";
+}
+
+std::unique_ptr<TerminalConsole> TerminalConsole::Open(int input_fd, int output_fd, std::string* error) {
+  std::unique_ptr<TerminalConsole> console(new TerminalConsole());
+  if (!EnterTerminalMode(console->mode_, input_fd, output_fd, error)) return nullptr;
+  console->presenter_.color_mode =
+      EnvIs("COLORTERM", "truecolor", "24bit") ? ColorMode::kTrueColor : ColorMode::kAnsi16;
+  console->presenter_.erase_fills_background = ErasesInBackground();
+  return console;
+}
+
+TerminalConsole::~TerminalConsole() { Shutdown(); }
+
+void TerminalConsole::AttachText(TextMemory cells) {
+  text_.emplace(cells);
+  busy_since_poll_ = true;
+  if (showing_pixels_) {
+    showing_pixels_ = false;
+    ForgetTerminal(presenter_);
+  }
+}
+
+void TerminalConsole::SetCursorShape(std::uint16_t shape) {
+  cursor_shape_ = shape;
+  busy_since_poll_ = true;
+}
+
+void TerminalConsole::ShowPixels(const PixelFrame& frame) {
+  pixels_ = frame;
+  showing_pixels_ = true;
+  pixels_painted_ = false;
+  busy_since_poll_ = true;
+}
+
+void TerminalConsole::CheckSize() {
+  const bool resized = TakeResize(mode_);
+  if (size_checked_ && !resized) return;
+  size_checked_ = true;
+  int columns = columns_;
+  int rows = rows_;
+  if (ReadTerminalSize(mode_.output_fd, &columns, &rows)) {
+    columns_ = columns;
+    rows_ = rows;
+  }
+  too_small_ = columns_ < kTextColumns || rows_ < kTextRows;
+  presenter_.terminal_columns = columns_;
+  // Whatever the terminal did with the old picture, paint it anew.
+  ForgetTerminal(presenter_);
+  pixels_painted_ = false;
+  notice_shown_ = false;
+}
+
+bool TerminalConsole::Present() {
+  if (shut_down_) return false;
+  CheckSize();
+  out_.clear();
+  const bool want_cursor = (cursor_shape_ & 0x2000) == 0;
+  if (showing_pixels_ && pixels_) {
+    if (!pixels_painted_) {
+      const PixelLayout layout = LayOutPixels(*pixels_, columns_, rows_);
+      out_ += PaintPixels(*pixels_, layout);
+      SetRowsDrawn(layout.rows);
+      pixels_painted_ = true;
+    }
+  } else if (too_small_) {
+    if (!notice_shown_) {
+      // Plain text from the top left; the terminal wraps it to its width.
+      out_ += "\x1b[0m\x1b[H\x1b[2J\x1b[?7h" + SmallTerminalNotice(columns_, rows_) + "\x1b[?7l";
+      SetRowsDrawn(std::min(rows_, 1 + (static_cast<int>(SmallTerminalNotice(columns_, rows_).size()) /
+                                        std::max(1, columns_))));
+      notice_shown_ = true;
+    }
+  } else if (text_) {
+    if (!presenter_.shown_valid) SetRowsDrawn(kTextRows);
+    PresentText(presenter_, *text_, out_);
+  }
+  if (!host_cursor_known_ || want_cursor != host_cursor_visible_) {
+    out_ += HostCursorControl(want_cursor);
+    host_cursor_visible_ = want_cursor;
+    host_cursor_known_ = true;
+  }
+  if (out_.empty()) return false;
+  WriteToTerminal(mode_.output_fd, out_);
+  return true;
+}
+
+void TerminalConsole::PumpInput(int timeout_ms) {
+  pollfd fds[2] = {{mode_.input_fd, POLLIN, 0}, {mode_.resize_fd, POLLIN, 0}};
+  if (const auto deadline_us = KeyWaitDeadline(decoder_)) {
+    // Wake when a pending Esc has waited long enough to be a key.
+    const std::uint64_t now_us = MonotonicNs() / kNsPerUs;
+    const int until_ms = *deadline_us > now_us ? static_cast<int>((*deadline_us - now_us + 999) / 1000) : 0;
+    if (timeout_ms < 0 || until_ms < timeout_ms) timeout_ms = until_ms;
+  }
+  const int ready = ::poll(fds, 2, timeout_ms);
+  const std::uint64_t now_us = MonotonicNs() / kNsPerUs;
+  if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+    std::uint8_t buffer[256];
+    const ssize_t n = ::read(mode_.input_fd, buffer, sizeof buffer);
+    if (n > 0) {
+      FeedKeyBytes(decoder_, {buffer, static_cast<std::size_t>(n)}, now_us, keys_);
+      return;
+    }
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The terminal has gone and no key will come: end as a hangup does.
+      throw ProgramExit{128 + SIGHUP, {}};
+    }
+  }
+  ExpireKeyWait(decoder_, now_us, keys_);
+}
+
+void TerminalConsole::WaitForKey() {
+  while (keys_.empty()) {
+    PumpInput(-1);
+    Present();
+  }
+}
+
+bool TerminalConsole::KeyWaiting() {
+  const bool sent = Present();
+  PumpInput(0);
+  if (keys_.empty() && !sent && !busy_since_poll_) {
+    // Nothing changed since the last poll and nothing waits: the program
+    // is idling in its key loop. Block for input a while instead of
+    // letting it spin.
+    PumpInput(kIdlePollMs);
+    Present();
+  }
+  busy_since_poll_ = false;
+  return !keys_.empty();
+}
+
+std::uint8_t TerminalConsole::PeekKey() {
+  if (keys_.empty()) {
+    Present();
+    WaitForKey();
+  }
+  return keys_.front();
+}
+
+std::uint8_t TerminalConsole::ReadKey() {
+  busy_since_poll_ = true;
+  Present();
+  WaitForKey();
+  const std::uint8_t key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void TerminalConsole::Wait(std::uint32_t microseconds) {
+  busy_since_poll_ = true;
+  Present();
+  const std::uint64_t now = MonotonicNs();
+  wait_deadline_ns_ = NextWaitDeadline(wait_deadline_ns_, now, static_cast<std::uint64_t>(microseconds) * kNsPerUs);
+  if (wait_deadline_ns_ > now) SleepUntil(wait_deadline_ns_);
+}
+
+void TerminalConsole::Shutdown() {
+  if (shut_down_) return;
+  // The program's last picture stays on the terminal.
+  Present();
+  shut_down_ = true;
+  LeaveTerminalMode(mode_);
+}
+
+}  // namespace platform

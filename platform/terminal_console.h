@@ -1,0 +1,87 @@
+// The PC shown in the terminal the program was started from: the text
+// screen drawn at the top left in code page 437 glyphs and the PC's
+// colours, keys read in raw mode and turned into PC key bytes, and the
+// clock as real time. The picture of the screen is brought up to date
+// whenever the program waits (KeyWaiting, ReadKey, Wait), which is when a
+// PC's user would have had time to look.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_mode.h"
+#include "platform/terminal_presenter.h"
+
+namespace platform {
+
+// An idle KeyWaiting blocks this long for input before answering false:
+// the program's polling loop then costs next to nothing, and a key still
+// wakes it at once.
+inline constexpr int kIdlePollMs = 100;
+// A wait that starts within this time of the previous wait's deadline
+// continues from that deadline, so a run of short waits keeps real time.
+inline constexpr std::uint64_t kWaitContinuationNs = 20'000'000;
+
+// When a wait of wait_ns that starts at now_ns should end, given the
+// deadline the previous wait had (0 for none).
+std::uint64_t NextWaitDeadline(std::uint64_t previous_deadline_ns, std::uint64_t now_ns, std::uint64_t wait_ns);
+
+// The notice shown instead of the screen when the terminal is too small.
+std::string SmallTerminalNotice(int columns, int rows);
+
+class TerminalConsole final : public Console {
+ public:
+  // Takes the terminal on the given descriptors, or nothing with a reason.
+  static std::unique_ptr<TerminalConsole> Open(int input_fd, int output_fd, std::string* error);
+  ~TerminalConsole() override;
+
+  void AttachText(TextMemory cells) override;
+  void SetCursorShape(std::uint16_t shape) override;
+  void ShowPixels(const PixelFrame& frame) override;
+  bool KeyWaiting() override;
+  std::uint8_t PeekKey() override;
+  std::uint8_t ReadKey() override;
+  void Wait(std::uint32_t microseconds) override;
+  std::optional<TextMemory> AttachedText() const override { return text_; }
+  std::optional<PixelFrame> LastPixels() const override { return pixels_; }
+  void Shutdown() override;
+
+ private:
+  TerminalConsole() = default;
+  // Brings the terminal up to date; true when anything was sent.
+  bool Present();
+  void CheckSize();
+  // Reads what input there is, waiting up to timeout_ms (-1: until some
+  // input, a resize, or the Esc wait's end) for it.
+  void PumpInput(int timeout_ms);
+  // Waits until a key byte is decoded, repainting after resizes.
+  void WaitForKey();
+
+  TerminalMode mode_;
+  TerminalPresenter presenter_;
+  KeyDecoder decoder_;
+  KeyQueue keys_;
+  std::optional<TextMemory> text_;
+  std::optional<PixelFrame> pixels_;
+  bool showing_pixels_ = false;
+  bool pixels_painted_ = false;
+  std::uint16_t cursor_shape_ = kCursorUnderline;
+  bool host_cursor_known_ = false;
+  bool host_cursor_visible_ = true;
+  int columns_ = kTextColumns;
+  int rows_ = kTextRows;
+  bool too_small_ = false;
+  bool notice_shown_ = false;
+  bool size_checked_ = false;
+  // Whether anything but polling happened since the last KeyWaiting.
+  bool busy_since_poll_ = true;
+  std::uint64_t wait_deadline_ns_ = 0;
+  bool shut_down_ = false;
+  std::string out_;
+};
+
+}  // namespace platform
