@@ -24,3 +24,9 @@ target_compile_definitions(picshow_program_tests PRIVATE
   PICSHOW_PROGRAM="${ZAVOVU_BIN_DIR}/picshow"
   SCENE_PICTURE="${CMAKE_BINARY_DIR}/generated/scene.png")
 add_dependencies(picshow_program_tests picshow)
+
+zavovu_test(picshow_tmux_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/picshow_tmux_test.cpp
+  LIBS tmux_driver)
+target_compile_definitions(picshow_tmux_tests PRIVATE PICSHOW_PROGRAM="$<TARGET_FILE:picshow>")
+add_dependencies(picshow_tmux_tests picshow)
