@@ -11,6 +11,9 @@ namespace platform {
 namespace {
 
 constexpr int kMaxPaletteEntries = 256;
+// Far beyond any picture or window snapshot of ours, and small enough that
+// a header claiming a vast picture is refused before its rows are allocated.
+constexpr png_uint_32 kMaxPngSide = 4096;
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -51,6 +54,7 @@ bool DecodeRows(std::FILE* file, DecodedRows* out, std::string* error) {
     png_destroy_read_struct(&png, &info, nullptr);
     return SetError(error, "not a readable PNG file"), false;
   }
+  png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
   png_init_io(png, file);
   png_read_info(png, info);
   out->width = png_get_image_width(png, info);
