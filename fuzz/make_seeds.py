@@ -58,6 +58,7 @@ def png_seeds():
     put("png_file", "rgba_2x2", png(2, 2, 8, 6, [[1, 2, 3, 255, 4, 5, 6, 0], [7, 8, 9, 128, 1, 2, 3, 255]]))
     put("png_file", "gray_1bit", png(8, 1, 1, 0, [[0b10101010]]))
     put("png_file", "index_past_palette", png(2, 1, 8, 3, [[0, 9]], pal[:2]))
+    put("png_file", "huge_dimensions", png(1000000, 1000000, 8, 3, [[0, 1]], pal))
     put("png_file", "interlaced", png(3, 3, 8, 0, [[0, 128, 255]] * 3, interlace=1))
 
 

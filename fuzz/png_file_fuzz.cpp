@@ -3,15 +3,37 @@
 // matches the size, there are at most 256 colours, and every pixel names one.
 #include <sys/mman.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_check.h"
 #include "platform/png_file.h"
 
 namespace {
+
+// Chunk checksums put right, so that mutations reach past libpng's CRC
+// test into the chunks themselves.
+std::vector<std::uint8_t> WithGoodChecksums(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::uint8_t> png(data, data + size);
+  std::size_t at = 8;  // after the signature
+  while (at + 12 <= png.size()) {
+    const std::uint32_t length = (std::uint32_t{png[at]} << 24) | (std::uint32_t{png[at + 1]} << 16) |
+                                 (std::uint32_t{png[at + 2]} << 8) | png[at + 3];
+    if (length > png.size() - at - 12) break;
+    const std::size_t crc_at = at + 8 + length;
+    const auto crc = static_cast<std::uint32_t>(crc32(0, png.data() + at + 4, static_cast<uInt>(length + 4)));
+    png[crc_at] = static_cast<std::uint8_t>(crc >> 24);
+    png[crc_at + 1] = static_cast<std::uint8_t>(crc >> 16);
+    png[crc_at + 2] = static_cast<std::uint8_t>(crc >> 8);
+    png[crc_at + 3] = static_cast<std::uint8_t>(crc);
+    at = crc_at + 4;
+  }
+  return png;
+}
 
 // The reader takes a path; the bytes go into an anonymous file in memory.
 std::string InMemoryFile(const std::uint8_t* data, std::size_t size, int& fd) {
@@ -29,7 +51,8 @@ std::string InMemoryFile(const std::uint8_t* data, std::size_t size, int& fd) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   int fd = -1;
-  const std::string path = InMemoryFile(data, size, fd);
+  const std::vector<std::uint8_t> png = WithGoodChecksums(data, size);
+  const std::string path = InMemoryFile(png.data(), png.size(), fd);
 
   std::string error;
   const auto picture = platform::ReadIndexedPng(path, &error);
