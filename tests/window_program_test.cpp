@@ -57,6 +57,10 @@ ProgramRun Start(const std::string& program, const std::vector<std::string>& arg
       unsetenv(name);
     }
     for (const auto& [name, value] : settings) setenv(name.c_str(), value.c_str(), 1);
+    // Under AddressSanitizer: the desktop's libraries (D-Bus, the GL driver)
+    // keep some allocations to the end, and a leak report would change the
+    // exit code the tests look at.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     if (chdir(dir.c_str()) != 0) _exit(126);
     const int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, STDOUT_FILENO);
