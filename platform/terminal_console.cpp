@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/program_exit.h"
 #include "platform/terminal_pixels.h"
@@ -44,6 +46,33 @@ bool ErasesInBackground() {
   const char* term = std::getenv("TERM");
   const bool screen = std::getenv("STY") != nullptr && term && std::strncmp(term, "screen", 6) == 0;
   return !screen;
+}
+
+// Text broken at spaces into lines of at most width characters (a word
+// longer than that is cut).
+std::vector<std::string> WrapWords(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t pos = 0;
+  const auto limit = static_cast<std::size_t>(std::max(1, width));
+  while (pos < text.size()) {
+    std::size_t end = text.find(' ', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > limit) {
+      lines.push_back(line);
+      line.clear();
+    }
+    while (word.size() > limit) {
+      lines.push_back(word.substr(0, limit));
+      word.erase(0, limit);
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace
@@ -127,10 +156,13 @@ bool TerminalConsole::Present() {
     }
   } else if (too_small_) {
     if (!notice_shown_) {
-      // Plain text from the top left; the terminal wraps it to its width.
-      out_ += "\x1b[0m\x1b[H\x1b[2J\x1b[?7h" + SmallTerminalNotice(columns_, rows_) + "\x1b[?7l";
-      SetRowsDrawn(std::min(rows_, 1 + (static_cast<int>(SmallTerminalNotice(columns_, rows_).size()) /
-                                        std::max(1, columns_))));
+      const std::vector<std::string> lines = WrapWords(SmallTerminalNotice(columns_, rows_), columns_);
+      out_ += "\x1b[0m\x1b[H\x1b[2J";
+      const int shown = std::min(rows_, static_cast<int>(lines.size()));
+      for (int i = 0; i < shown; ++i) {
+        out_ += "\x1b[" + std::to_string(i + 1) + "H" + lines[static_cast<std::size_t>(i)];
+      }
+      SetRowsDrawn(shown);
       notice_shown_ = true;
     }
   } else if (text_) {

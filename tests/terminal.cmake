@@ -9,3 +9,13 @@ zavovu_test(terminal_tests
     ${CMAKE_CURRENT_LIST_DIR}/terminal_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_presenter_test.cpp
   LIBS platform)
+
+# The probe: a tiny program on the terminal display, driven through tmux.
+add_executable(terminal_probe ${CMAKE_CURRENT_LIST_DIR}/terminal_probe.cpp)
+target_link_libraries(terminal_probe PRIVATE platform)
+set_target_properties(terminal_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+zavovu_test(terminal_e2e_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/terminal_e2e_test.cpp
+  LIBS tmux_driver platform)
+add_dependencies(terminal_e2e_tests terminal_probe)
+target_compile_definitions(terminal_e2e_tests PRIVATE ZAVOVU_PROBE="$<TARGET_FILE:terminal_probe>")
