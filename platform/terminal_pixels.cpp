@@ -53,7 +53,7 @@ PixelLayout LayOutPixels(const PixelFrame& frame, int terminal_columns, int term
 
 std::string PaintPixels(const PixelFrame& frame, const PixelLayout& layout) {
   std::string out = "\x1b[0m\x1b[H\x1b[2J";
-  if (layout.columns <= 0 || layout.rows <= 0 ||
+  if (layout.columns <= 0 || layout.rows <= 0 || frame.width <= 0 || frame.height <= 0 ||
       frame.pixels.size() < static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
     return out;
   }

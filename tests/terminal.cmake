@@ -5,6 +5,7 @@ zavovu_test(terminal_tmux_driver_tests
   LIBS tmux_driver)
 zavovu_test(terminal_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/terminal_console_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_keys_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_presenter_test.cpp
