@@ -13,3 +13,10 @@ zavovu_test(game_program_tests
   LIBS platform)
 target_compile_definitions(game_program_tests PRIVATE READER_PROGRAM="$<TARGET_FILE:reader>")
 add_dependencies(game_program_tests reader)
+
+# Driven for real through tmux, in the terminal display.
+zavovu_test(game_tmux_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_tmux_test.cpp
+  LIBS reader_game tmux_driver)
+target_compile_definitions(game_tmux_tests PRIVATE READER_PROGRAM="$<TARGET_FILE:reader>")
+add_dependencies(game_tmux_tests reader)
