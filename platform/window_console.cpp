@@ -66,6 +66,10 @@ void WindowConsole::SetCursorShape(std::uint16_t shape) { cursor_shape_ = shape;
 
 void WindowConsole::ShowPixels(const PixelFrame& frame) {
   pixels_ = frame;
+  // Dots a frame lacks are shown black rather than left to chance.
+  if (pixels_->width > 0 && pixels_->height > 0) {
+    pixels_->pixels.resize(static_cast<std::size_t>(pixels_->width) * pixels_->height, 0);
+  }
   showing_pixels_ = true;
   pixels_changed_ = true;
 }

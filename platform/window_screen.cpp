@@ -50,7 +50,7 @@ bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::strin
   const int width = kTextPictureWidth * multiple;
   const int height = MonitorHeight(kTextPictureWidth, 4, 3) * multiple;
   screen.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE);
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!screen.window) {
     Fail(error, "cannot open a window");
     CloseWindowScreen(screen);

@@ -163,7 +163,10 @@ std::optional<platform::PixelFrame> GrabWindow(const std::string& display, unsig
 
 bool TypeKeys(const std::string& display, unsigned long window, const std::vector<std::string>& keys) {
   // Focus first, then type through XTEST, as a real keyboard would.
-  std::string command = "DISPLAY=" + display + " xdotool windowfocus --sync " + std::to_string(window) + " key --delay 30";
+  // Bounded, so a window that never takes the focus fails the test
+  // instead of hanging it.
+  std::string command = "DISPLAY=" + display + " timeout 60 xdotool windowfocus --sync " + std::to_string(window) +
+                        " key --delay 30";
   for (const std::string& key : keys) command += " '" + key + "'";
   return std::system(command.c_str()) == 0;
 }
