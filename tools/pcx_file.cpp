@@ -1,5 +1,7 @@
 #include "tools/pcx_file.h"
 
+#include <algorithm>
+
 namespace tools {
 namespace {
 
@@ -50,7 +52,9 @@ std::optional<platform::IndexedPicture> DecodePcx(std::span<const std::uint8_t> 
   // a line end are allowed.
   const std::size_t wanted = bytes_per_line * static_cast<std::size_t>(height);
   std::vector<std::uint8_t> stream;
-  stream.reserve(wanted);
+  // No more than the data can give: a header may claim 65,536 lines of
+  // 65,536 bytes with a few bytes of data behind it.
+  stream.reserve(std::min(wanted, (palette_at - kHeaderBytes) * kMaxRun));
   std::size_t at = kHeaderBytes;
   while (stream.size() < wanted) {
     if (at >= palette_at) return refuse("PCX picture data ends early");
