@@ -115,9 +115,75 @@ def terminal_key_seeds():
     put("terminal_keys", "flood", reads(*[(0, False, b"\x1b[C\r" * 60)] * 4))
 
 
+# PCX files: 128-byte header, run-length coded lines, 0Ch and 256 colours.
+def pcx(width, height, data, bytes_per_line=None):
+    bpl = width + (width & 1) if bytes_per_line is None else bytes_per_line
+    head = bytearray(128)
+    head[0], head[1], head[2], head[3] = 10, 5, 1, 8
+    struct.pack_into("<HHHHHH", head, 4, 0, 0, width - 1, height - 1, 72, 72)
+    head[65] = 1
+    struct.pack_into("<H", head, 66, bpl)
+    palette = b"\x0c" + bytes((i * 7) & 0xFF for i in range(768))
+    return bytes(head) + bytes(data) + palette
+
+
+def pcx_seeds():
+    put("pcx_file", "tiny", pcx(3, 2, [1, 2, 3, 0, 0xC4, 9, 0xC1, 0xC5]))
+    put("pcx_file", "run_across_lines", pcx(2, 3, [0xC6, 7]))
+    put("pcx_file", "ends_early", pcx(8, 8, [0xC2, 1]))
+    put("pcx_file", "vast", pcx(65535, 65535, [0xC0, 1], bytes_per_line=65535))
+
+
+# Picture program files: an MZ header of 64 bytes, then the image with the
+# header fields at their offsets and the picture data from 0F80h.
+def picture_exe(width, height, bytes_per_line, planes, encoding, data):
+    image = bytearray(0x0F80)
+    struct.pack_into("<HHHHH", image, 0x0B, width, height, bytes_per_line, planes, encoding)
+    image[0x036E:0x0370] = b"\xff\xff"
+    image += bytes(data)
+    length = 64 + len(image)
+    pages, last = (length + 511) // 512, length % 512
+    head = bytearray(64)
+    struct.pack_into("<2sHHHH", head, 0, b"MZ", last, pages, 0, 4)
+    return bytes(head) + bytes(image)
+
+
+def picture_image_seeds():
+    put("picture_image", "coded_4x2", picture_exe(4, 2, 4, 8, 2, [0xC4, 5, 1, 2, 0xC2, 3]))
+    put("picture_image", "raw_3x2", picture_exe(3, 2, 3, 8, 0, [1, 2, 3, 4, 5, 6]))
+    put("picture_image", "planar", picture_exe(16, 2, 2, 4, 2, [0xC8, 1]))
+
+
+# Article sources for the data file builder: a kind byte (even text, odd
+# ANSI), then the source.
+def datafile_source_seeds():
+    put("datafile_source", "text", b"\x00" + "Soup of the day\r\n\r\n  ☺ stir ░▒▓ until done\n".encode())
+    put("datafile_source", "text_control", b"\x00tab\there\n")
+    put("datafile_source", "text_long_line", b"\x00" + b"x" * 68 + b"\n")
+    put("datafile_source", "ansi", b"\x01\x1b[2J\x1b[1;33;44mHEADLINE\x1b[0m\r\n\x1b[5;10Hhere")
+
+
+def page_seeds():
+    # The painter: a profile byte (vga, ega, cga, hercules, mono, none by
+    # value mod 6); Width, Height, BytesPerLine, Planes, Encoding; data.
+    def paint(profile, width, height, bpl, planes, encoding, data):
+        return bytes([profile]) + struct.pack("<HHHHH", width, height, bpl, planes, encoding) + bytes(data)
+    put("picture_paint", "vga_coded", paint(0, 320, 200, 320, 8, 2, [0xFF, 1, 0xFF, 2, 0xC2, 3] * 20))
+    put("picture_paint", "vga_raw", paint(0, 8, 4, 8, 8, 0, range(32)))
+    put("picture_paint", "ega_planes", paint(1, 640, 350, 80, 4, 2, [0xFF, 0x55] * 30))
+    put("picture_paint", "cga", paint(2, 640, 200, 80, 1, 2, [0xFF, 0xAA] * 30))
+    put("picture_paint", "hercules", paint(3, 720, 348, 90, 1, 0, [0x0F] * 200))
+    put("picture_paint", "zero_height", paint(0, 320, 0, 320, 8, 2, [0xC0, 1, 5]))
+    put("picture_paint", "negative_bytes", paint(1, 65535, 10, 0x8000, 3, 2, [0xC1, 1]))
+
+
 if __name__ == "__main__":
     screen_image_seeds()
     png_seeds()
     ansi_seeds()
     text_seeds()
     terminal_key_seeds()
+    pcx_seeds()
+    picture_image_seeds()
+    datafile_source_seeds()
+    page_seeds()

@@ -1,6 +1,9 @@
 // Faults the fuzz targets found, each kept here as the smallest input that
 // showed it.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -11,6 +14,7 @@
 #include "platform/key_script.h"
 #include "platform/png_file.h"
 #include "reader/screen/screen_image.h"
+#include "tools/pcx_file.h"
 #include "tools/screen_packer.h"
 
 namespace {
@@ -111,6 +115,43 @@ TEST(FuzzFindings, PngClaimingAVastPictureIsRefusedBeforeItsRowsAreAllocated) {
   EXPECT_FALSE(platform::ReadPng(path, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(platform::ReadIndexedPng(path, &error));
+}
+
+// A PCX header may claim 65,535 lines of 65,535 bytes with two bytes of
+// data behind them; the reader reserved room for all of it (4 GB) before
+// finding that the data ends. Run in a child whose address space is capped.
+TEST(FuzzFindings, PcxClaimingAVastPictureIsRefusedWithinModestMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the cap leaves";
+#else
+  std::vector<std::uint8_t> pcx(128, 0);
+  pcx[0] = 10;  // manufacturer
+  pcx[1] = 5;   // version
+  pcx[2] = 1;   // run-length coded
+  pcx[3] = 8;   // bits a pixel
+  pcx[8] = pcx[10] = 0xFE;  // right and bottom edge 65,534: 65,535 by 65,535
+  pcx[9] = pcx[11] = pcx[66] = pcx[67] = 0xFF;  // and 65,535 bytes a line
+  pcx[65] = 1;  // planes
+  pcx.insert(pcx.end(), {0xC1, 0x07});
+  pcx.push_back(0x0C);
+  pcx.resize(pcx.size() + 768, 0x40);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit cap{256u << 20, 256u << 20};
+    ::setrlimit(RLIMIT_AS, &cap);
+    try {
+      std::string error;
+      ::_exit(tools::DecodePcx(pcx, &error) ? 1 : 0);
+    } catch (...) {
+      ::_exit(2);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: read as a picture, 2: ran out of memory";
+#endif
 }
 
 }  // namespace
