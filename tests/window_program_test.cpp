@@ -246,6 +246,15 @@ TEST_F(WindowProgram, ClosingTheWindowEndsTheRunWith255AndItsSnapshot) {
   EXPECT_TRUE(std::filesystem::exists(Path("end.txt")));
 }
 
+TEST_F(WindowProgram, PictureProgramFallsBackToTheTerminalWhenTheDesktopFails) {
+  // No window on a desktop that cannot be reached (nor one drawn nowhere,
+  // which would wait for keys for ever); then the terminal, which refuses
+  // here, where output is a file, and says why.
+  ProgramRun run = Start(PROBE_PATH, {"pixels"}, dir_.string(), {{"DISPLAY", ":59999"}}, Path("run.out"));
+  EXPECT_EQ(Finish(run), 1);
+  EXPECT_NE(Output(run, ".err").find("terminal"), std::string::npos) << Output(run, ".err");
+}
+
 TEST_F(WindowProgram, NoDesktopGivesAClearMessage) {
   struct Case {
     std::map<std::string, std::string> settings;
