@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/program_exit.h"
@@ -221,8 +222,19 @@ void WindowConsole::HandleEvent(const SDL_Event& event) {
     case SDL_QUIT:
       throw ProgramExit{255, {}};
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramExit{255, {}};
-      view_changed_ = true;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          throw ProgramExit{255, {}};
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+          // The window lost its picture or changed shape: draw it again.
+          view_changed_ = true;
+          break;
+        default:
+          break;
+      }
       break;
     case SDL_KEYDOWN: {
       const KeyPress press = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod);
