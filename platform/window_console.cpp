@@ -43,6 +43,12 @@ void SleepUntilNs(std::uint64_t deadline_ns) {
 
 }  // namespace
 
+std::uint64_t NextWaitDeadlineNs(std::uint64_t previous_deadline_ns, std::uint64_t now_ns,
+                                 std::uint32_t microseconds) {
+  const bool chained = previous_deadline_ns != 0 && now_ns <= previous_deadline_ns + kWaitChainSlackNs;
+  return (chained ? previous_deadline_ns : now_ns) + static_cast<std::uint64_t>(microseconds) * kNsPerUs;
+}
+
 std::unique_ptr<WindowConsole> WindowConsole::Open(const std::string& title, std::string* error) {
   auto font = LoadVgaFont(error);
   if (!font) return nullptr;
@@ -105,9 +111,7 @@ std::uint8_t WindowConsole::ReadKey() {
 
 void WindowConsole::Wait(std::uint32_t microseconds) {
   Present();
-  const std::uint64_t now_ns = MonotonicNs();
-  const bool chained = deadline_ns_ != 0 && now_ns <= deadline_ns_ + kWaitChainSlackNs;
-  deadline_ns_ = (chained ? deadline_ns_ : now_ns) + static_cast<std::uint64_t>(microseconds) * kNsPerUs;
+  deadline_ns_ = NextWaitDeadlineNs(deadline_ns_, MonotonicNs(), microseconds);
   for (;;) {
     PumpEvents();
     Present();
