@@ -4,6 +4,7 @@
 // lines of its screen, inside the video memory of the mode it set, and its
 // own working storage.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,7 +29,7 @@ class WatchedBus final : public platform::PcBus {
  public:
   WatchedBus(platform::PcMachine& pc, const platform::MachineProfile& profile) : pc_(pc), profile_(profile) {}
 
-  void Arm(const picshow::Program& program) {
+  __attribute__((no_sanitize("coverage"))) void Arm(const picshow::Program& program) {
     image_start_ = platform::LinearAddress(program.code_segment, 0);
     image_bytes_ = program.image_bytes;
     storage_start_ = platform::LinearAddress(program.code_segment, picshow::kWorkingStorage);
@@ -36,9 +37,11 @@ class WatchedBus final : public platform::PcBus {
     screen_bytes_ = picshow::GetSigned(program, picshow::kScreenBytesPerLine);
     const std::int16_t lines = picshow::GetSigned(program, picshow::kScreenLines);
     FUZZ_CHECK(lines >= 0 && lines <= picshow::kLineOffsets.count, "a line table longer than its storage");
-    line_starts_.clear();
+    // The offsets the screen's lines cover, one bit each.
+    on_a_line_.reset();
     for (std::uint16_t y = 0; y < static_cast<std::uint16_t>(lines); ++y) {
-      line_starts_.push_back(picshow::GetEntry(program, picshow::kLineOffsets, y));
+      const std::uint32_t start = picshow::GetEntry(program, picshow::kLineOffsets, y);
+      for (std::int32_t x = 0; x < screen_bytes_ && start + x < on_a_line_.size(); ++x) on_a_line_.set(start + x);
     }
     armed_ = true;
   }
@@ -63,16 +66,12 @@ class WatchedBus final : public platform::PcBus {
   }
 
  private:
-  void CheckWrite(std::uint16_t segment, std::uint16_t offset) {
+  __attribute__((no_sanitize("coverage"))) void CheckWrite(std::uint16_t segment, std::uint16_t offset) {
     const std::uint32_t at = platform::LinearAddress(segment, offset);
     if (at >= storage_start_ && at - storage_start_ < picshow::kWorkingStorageBytes) return;
     FUZZ_CHECK(segment == video_segment_, "the painter wrote outside the video segment");
     FUZZ_CHECK(offset < VideoMemoryBytes(), "the painter wrote past the adapter's video memory");
-    bool on_a_line = false;
-    for (std::uint16_t start : line_starts_) {
-      if (offset >= start && offset - start < screen_bytes_) on_a_line = true;
-    }
-    FUZZ_CHECK(on_a_line, "the painter wrote outside the screen's lines");
+    FUZZ_CHECK(on_a_line_.test(offset), "the painter wrote outside the screen's lines");
   }
 
   // What memory answers at the mode's segment on this adapter.
@@ -97,7 +96,7 @@ class WatchedBus final : public platform::PcBus {
   std::uint32_t storage_start_ = 0;
   std::uint16_t video_segment_ = 0;
   std::int32_t screen_bytes_ = 0;
-  std::vector<std::uint16_t> line_starts_;
+  std::bitset<0x10000> on_a_line_;
 };
 
 void PutWord(std::vector<std::uint8_t>& image, picshow::WordField field, const std::uint8_t* from) {
