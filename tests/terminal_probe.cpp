@@ -43,8 +43,9 @@ platform::PixelFrame HalfAndHalf() {
   return frame;
 }
 
-int RunProbe(platform::Console& console) {
-  std::array<std::uint8_t, platform::kTextBytes> text{};
+using TextBuffer = std::array<std::uint8_t, platform::kTextBytes>;
+
+int RunProbe(platform::Console& console, TextBuffer& text) {
   for (int i = 0; i < platform::kTextCells; ++i) {
     text[static_cast<std::size_t>(2 * i)] = ' ';
     text[static_cast<std::size_t>(2 * i + 1)] = 0x07;
@@ -80,4 +81,10 @@ int RunProbe(platform::Console& console) {
 
 }  // namespace
 
-int main() { return platform::RunProgram("terminal_probe", platform::ProgramKind::kTextProgram, RunProbe); }
+int main() {
+  // The screen outlives the run: the display presents it once more on the
+  // way out.
+  TextBuffer text{};
+  return platform::RunProgram("terminal_probe", platform::ProgramKind::kTextProgram,
+                              [&](platform::Console& console) { return RunProbe(console, text); });
+}
