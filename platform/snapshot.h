@@ -14,7 +14,10 @@ std::string FormatTextSnapshot(TextMemory cells);
 // Reads that form back into text memory bytes; nothing if malformed.
 std::optional<std::string> ParseTextSnapshot(const std::string& text);
 
-// Writes the snapshot; the form follows the file name. Returns false and
+// Writes the snapshot; the form follows the file name. A .png name gets
+// the last graphics picture shown, at its own resolution, or else the text
+// screen drawn through the VGA font at 640x400 (blinking characters lit,
+// no cursor); any other name gets the text dump above. Returns false and
 // fills error when the file cannot be written.
 bool WriteSnapshot(const std::string& path, std::optional<TextMemory> text,
                    const std::optional<PixelFrame>& pixels, std::string* error);
