@@ -262,6 +262,29 @@ TEST_F(WindowDisplay, PresentsOnlyWhatChangedOrBlinks) {
   }));
 }
 
+TEST_F(WindowDisplay, BlinkingCellsAndTheCursorTurnOnAndOff) {
+  auto cells = SteadyScreen();
+  cells[0] = 0xDB;  // a full block under the cursor, blinking
+  cells[1] = 0x9E;
+  console_->AttachText(TextMemory(cells));
+  console_->SetCursorShape(kCursorUnderline);
+  // Both phases of each, in all their combinations, come round.
+  for (const bool blink_lit : {true, false}) {
+    for (const bool cursor_lit : {true, false}) {
+      TextLook look;
+      look.blink_lit = blink_lit;
+      look.cursor_shape = kCursorUnderline;
+      look.cursor_lit = cursor_lit;
+      const PixelFrame expected = DrawTextPicture(TextMemory(cells), font_, look);
+      EXPECT_TRUE(Eventually([&] {
+        console_->KeyWaiting();
+        const auto shown = console_->ReadBackPicture();
+        return shown && shown->pixels == expected.pixels;
+      })) << "blink " << (blink_lit ? "lit" : "dark") << ", cursor " << (cursor_lit ? "lit" : "dark");
+    }
+  }
+}
+
 TEST_F(WindowDisplay, IdlePollsSleepInsteadOfSpinning) {
   const auto cells = SteadyScreen();
   console_->AttachText(TextMemory(cells));
