@@ -113,9 +113,7 @@ TEST(TerminalDisplay, KeysArriveAsPcKeyBytes) {
     ASSERT_TRUE(StartProbe(tmux)) << tmux.error();
     int expected = static_cast<int>((std::strlen(c.echoed) + 1) / 3);
     if (!c.keys.empty()) {
-      std::vector<std::string> args = {"send-keys", "-t", "zv:0.0"};
-      args.insert(args.end(), c.keys.begin(), c.keys.end());
-      ASSERT_TRUE(tmux.Tmux(args)) << tmux.error();
+      ASSERT_TRUE(tmux.SendKeys(c.keys)) << tmux.error();
     }
     if (!c.raw.empty()) {
       ASSERT_TRUE(tmux.SendBytes(c.raw));

@@ -362,6 +362,12 @@ bool TmuxSession::SendKeys(std::initializer_list<std::string_view> names) {
   return Tmux(args).has_value();
 }
 
+bool TmuxSession::SendKeys(const std::vector<std::string>& names) {
+  std::vector<std::string> args = {"send-keys", "-t", target_};
+  args.insert(args.end(), names.begin(), names.end());
+  return Tmux(args).has_value();
+}
+
 bool TmuxSession::SendText(std::string_view text) {
   return Tmux({"send-keys", "-l", "-t", target_, std::string(text)}).has_value();
 }

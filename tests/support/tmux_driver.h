@@ -119,9 +119,12 @@ class TmuxSession {
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
   const std::string& socket_name() const { return socket_; }
+  // The pane, as tmux commands name it with -t.
+  const std::string& target() const { return target_; }
 
   // tmux key names ("Up", "Escape", "Enter", "C-c", "NPage"), one per key.
   bool SendKeys(std::initializer_list<std::string_view> names);
+  bool SendKeys(const std::vector<std::string>& names);
   // Literal text, typed as UTF-8 characters.
   bool SendText(std::string_view text);
   // Raw bytes, exactly as given (for escape sequences tmux has no name for).
