@@ -162,7 +162,8 @@ bool EnterTerminalMode(TerminalMode& mode, int input_fd, int output_fd, std::str
   Install(SIGTSTP, OnStop, SA_RESTART, &g_restore.previous_tstp);
   Install(SIGCONT, OnContinue, SA_RESTART, &g_restore.previous_cont);
 
-  if (::tcsetattr(input_fd, TCSAFLUSH, &mode.raw) != 0) {
+  // Keys typed ahead stay to be read, as they would in the PC's buffer.
+  if (::tcsetattr(input_fd, TCSADRAIN, &mode.raw) != 0) {
     *error = std::string("cannot put the terminal in raw mode: ") + std::strerror(errno);
     LeaveTerminalMode(mode);
     return false;
