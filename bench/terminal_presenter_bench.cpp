@@ -115,7 +115,7 @@ std::vector<std::string> ArticleLines(bool dense) {
       "who enjoyed the teapot may keep it. Readers who did not may send it "
       "back, and we will replace it with a slightly larger teapot.| "
       "Elsewhere in this issue you will find the long-awaited review of the "
-      "Frobozz 9000 joystick, which our reviewer describes as sturdy, "
+      "Wobblemax 9000 joystick, which our reviewer describes as sturdy, "
       "round, and in every respect a joystick. He used it for three weeks "
       "and reports no injuries, although the cat has refused to enter the "
       "room since.| Our games column visits the sprawling caves of the "
