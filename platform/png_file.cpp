@@ -24,6 +24,12 @@ void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
+// Fills error and gives the false that the callers return.
+bool Fail(std::string* error, const std::string& text) {
+  SetError(error, text);
+  return false;
+}
+
 bool FrameIsWellFormed(const PixelFrame& frame) {
   return frame.width > 0 && frame.height > 0 &&
          frame.pixels.size() == static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
@@ -44,15 +50,15 @@ struct DecodedRows {
 // jump skips nothing. Rows and row pointers live in storage the caller owns.
 bool DecodeRows(std::FILE* file, DecodedRows* out, std::string* error) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return SetError(error, "out of memory"), false;
+  if (!png) return Fail(error, "out of memory");
   png_infop info = png_create_info_struct(png);
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    return SetError(error, "out of memory"), false;
+    return Fail(error, "out of memory");
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    return SetError(error, "not a readable PNG file"), false;
+    return Fail(error, "not a readable PNG file");
   }
   png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
   png_init_io(png, file);
@@ -83,7 +89,7 @@ bool DecodeRows(std::FILE* file, DecodedRows* out, std::string* error) {
   const std::size_t pixel_bytes = out->paletted ? 1 : 3;
   if (row_bytes != out->width * pixel_bytes) {
     png_destroy_read_struct(&png, &info, nullptr);
-    return SetError(error, "unexpected PNG row layout"), false;
+    return Fail(error, "unexpected PNG row layout");
   }
   out->bytes.resize(row_bytes * out->height);
   out->row_pointers.resize(out->height);
@@ -121,7 +127,7 @@ bool WriteImage(const std::string& path, png_image* image, const void* pixels, c
 }  // namespace
 
 bool WritePng(const std::string& path, const PixelFrame& frame, std::string* error) {
-  if (!FrameIsWellFormed(frame)) return SetError(error, "no picture to write"), false;
+  if (!FrameIsWellFormed(frame)) return Fail(error, "no picture to write");
   std::vector<std::uint8_t> rgb;
   rgb.reserve(frame.pixels.size() * 3);
   for (const std::uint32_t pixel : frame.pixels) {
@@ -141,10 +147,10 @@ bool WriteIndexedPng(const std::string& path, const IndexedPicture& picture, std
   const std::size_t area = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
   if (picture.width <= 0 || picture.height <= 0 || picture.indices.size() != area || picture.palette.empty() ||
       picture.palette.size() > kMaxPaletteEntries) {
-    return SetError(error, "no picture to write"), false;
+    return Fail(error, "no picture to write");
   }
   for (const std::uint8_t index : picture.indices) {
-    if (index >= picture.palette.size()) return SetError(error, "picture index outside its palette"), false;
+    if (index >= picture.palette.size()) return Fail(error, "picture index outside its palette");
   }
   std::vector<std::uint8_t> colormap;
   for (const std::uint32_t entry : picture.palette) {
