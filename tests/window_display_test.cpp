@@ -150,7 +150,9 @@ TEST_F(WindowDisplay, GraphicsPicturesKeepTheirResolutionAndFillTheSameGlass) {
   SDL_Window* window = SDL_GetWindowFromID(console_->WindowId());
   SDL_SetWindowPosition(window, 0, 0);
   SDL_SetWindowSize(window, 800, 600);
-  for (const auto& [width, height] : {std::pair{320, 200}, std::pair{640, 350}, std::pair{720, 348}}) {
+  for (const auto& size : {std::pair{320, 200}, std::pair{640, 350}, std::pair{720, 348}}) {
+    const int width = size.first;
+    const int height = size.second;
     const PixelFrame frame = StripedFrame(width, height);
     console_->ShowPixels(frame);
     console_->Wait(0);
