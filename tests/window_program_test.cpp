@@ -219,6 +219,16 @@ TEST_F(WindowProgram, MagazinePlaysInAWindowAsItDoesHeadless) {
   }
 }
 
+TEST_F(WindowProgram, CtrlCOnTheBoardEndsTheMagazineWith255) {
+  const std::string bin = std::filesystem::path(READER_PATH).parent_path().string();
+  ProgramRun windowed = Start(READER_PATH, {}, bin, {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}},
+                              Path("window.out"));
+  const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs);
+  ASSERT_TRUE(window) << "no window";
+  ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, {"ctrl+c"}));
+  EXPECT_EQ(Finish(windowed), 255);
+}
+
 TEST_F(WindowProgram, PictureShowsInAWindowOfItsOwnAndAKeyEndsIt) {
   ProgramRun headless = Start(PICSHOW_PATH, {}, dir_.string(),
                               {{"PC_DISPLAY", "headless"}, {"PC_KEYS", "x"}, {"PC_SNAPSHOT", Path("headless.png")}},
