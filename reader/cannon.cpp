@@ -1,5 +1,7 @@
 #include "reader/cannon.h"
 
+#include "reader/pc_colours.h"
+
 namespace reader {
 namespace {
 
@@ -8,11 +10,6 @@ constexpr std::string_view kLowerHalf = "\xDC";  // ▄
 constexpr std::string_view kUpperHalf = "\xDF";  // ▀
 constexpr std::string_view kRightHalf = "\xDE";  // ▐
 constexpr std::string_view kLeftHalf = "\xDD";   // ▌
-
-constexpr std::uint8_t kBlack = 0;
-constexpr std::uint8_t kLightGrey = 7;
-constexpr std::uint8_t kDarkGrey = 8;
-constexpr std::uint8_t kWhite = 15;
 
 void Put(Toolkit& kit, int col, std::uint8_t row, std::string_view text) {
   SetWritePos(kit, static_cast<std::uint8_t>(col), row);

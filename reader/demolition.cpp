@@ -1,5 +1,6 @@
 #include "reader/demolition.h"
 
+#include "reader/pc_colours.h"
 #include "reader/shot.h"
 
 namespace reader {
@@ -7,7 +8,6 @@ namespace {
 
 constexpr std::uint8_t kBlock = 0xDB;  // █
 constexpr std::uint8_t kDarkBlueShade = 0x01;
-constexpr std::uint8_t kBlueBackground = 0x1;  // upper four bits
 constexpr std::array<WalkMove, 4> kMoveOrder = {WalkMove::kRight, WalkMove::kLeft, WalkMove::kDown,
                                                 WalkMove::kUp};
 
@@ -35,11 +35,11 @@ Cell* Neighbour(TextScreen& screen, int position, WalkMove move) {
   return &screen[static_cast<std::size_t>(number)];
 }
 
-bool IsShading(std::uint8_t attr) { return attr == kDarkBlueShade || (attr >> 4) == kBlueBackground; }
+bool IsShading(std::uint8_t attr) { return attr == kDarkBlueShade || (attr >> 4) == kBlue; }
 
 void Paint(Toolkit& kit, int position, std::uint8_t foreground) {
   SetForeground(kit, foreground);
-  SetBackground(kit, 0);
+  SetBackground(kit, kBlack);
   SetWritePos(kit, static_cast<std::uint8_t>(position % kScreenColumns + 1),
               static_cast<std::uint8_t>(position / kScreenColumns + 1));
   PutText(kit, &kBlock, 1);

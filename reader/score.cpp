@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
+#include "reader/pc_colours.h"
+
 namespace reader {
 namespace {
 
-constexpr std::uint8_t kBlack = 0;
-constexpr std::uint8_t kWhite = 15;
 constexpr std::uint8_t kBlinkBit = 0x80;
 constexpr int kRightEdge = 80;
 constexpr int kGlyphPitch = 5;  // four columns and one left alone

@@ -3,16 +3,12 @@
 #include "reader/cannon.h"
 #include "reader/demolition.h"
 #include "reader/menus.h"
+#include "reader/pc_colours.h"
 #include "reader/score.h"
 
 namespace reader {
 namespace {
 
-constexpr std::uint8_t kBrown = 0x06;
-constexpr std::uint8_t kBrownBackground = 0x6;  // upper four bits
-constexpr std::uint8_t kYellow = 14;
-constexpr std::uint8_t kWhite = 15;
-constexpr std::uint8_t kBlack = 0;
 constexpr std::uint8_t kShotBlock = 0xDB;  // █
 
 void PutCell(Toolkit& kit, int col, std::uint8_t row, std::uint8_t ch) {
@@ -24,7 +20,8 @@ void PutCell(Toolkit& kit, int col, std::uint8_t row, std::uint8_t ch) {
 
 CellClass ClassifyCell(std::uint8_t attr) {
   if (TargetPoints(attr) != 0) return CellClass::kTarget;
-  if (attr == kBrown || (attr >> 4) == kBrownBackground) return CellClass::kWall;
+  // Brown on black, or anything on a brown background without blink.
+  if (attr == kBrown || (attr >> 4) == kBrown) return CellClass::kWall;
   return CellClass::kPassThrough;
 }
 
