@@ -75,6 +75,7 @@ TEST(TitleBoard, TargetBandsHaveTheirCellsAndGroups) {
   const std::vector<BandCase> cases = {
       {"yellow", 0x0E, 1, 3, 15, 18, 24, {15}},
       {"light red", 0x0C, 4, 6, 99, 7, 67, {1, 1, 1, 1, 1, 1, 1, 1, 11, 11, 13, 13, 13, 15, 15}},
+      {"light magenta", 0x0D, 7, 9, 127, 6, 67, {}},
       {"light blue", 0x09, 10, 14, 116, 7, 67, {}},
       {"light cyan", 0x0B, 15, 17, 106, 7, 67, {}},
   };
