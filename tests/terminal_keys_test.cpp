@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,7 @@ std::string Printable(const std::string& bytes) {
   return out;
 }
 
-std::vector<std::uint8_t> Run(const std::vector<Step>& steps) {
+std::vector<std::uint8_t> Decode(const std::vector<Step>& steps) {
   KeyDecoder decoder;
   KeyQueue keys;
   for (const Step& s : steps) {
@@ -151,13 +153,46 @@ const Case kEscapes[] = {
 template <std::size_t N>
 void CheckAll(const Case (&cases)[N]) {
   for (const Case& c : cases) {
-    EXPECT_EQ(Run(c.steps), c.keys) << c.name << ": " << Describe(c.steps);
+    EXPECT_EQ(Decode(c.steps), c.keys) << c.name << ": " << Describe(c.steps);
   }
 }
 
 TEST(TerminalKeys, MovementKeysInEveryEncodingGiveZeroAndTheScanCode) { CheckAll(kMovementKeys); }
 TEST(TerminalKeys, CharactersGiveTheirCodePageCodes) { CheckAll(kCharacters); }
 TEST(TerminalKeys, EscIsToldFromSequencesByTheWait) { CheckAll(kEscapes); }
+
+// Whatever the terminal sends, and however the reads split it, the keys
+// are the same and well formed: a 0 is always followed by a scan code of
+// a key the decoder knows.
+TEST(TerminalKeys, AnyInputSplitAnyWayGivesTheSameWellFormedKeys) {
+  const std::string pieces[] = {"\x1b", "[", "O", "1", ";", "5", "~", "A", "C", "H", "\r", "\n", "a", "\x03",
+                                "\xc3", "\xa9", "\xe2", "\x96", "\x88", "\x7f", "]", "\x07", "\\", "?", "P", "0"};
+  const std::vector<std::uint8_t> known_scans = {3, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83};
+  std::mt19937 rng(7);
+  for (int round = 0; round < 2000; ++round) {
+    std::string input;
+    const int count = 1 + static_cast<int>(rng() % 24);
+    for (int i = 0; i < count; ++i) input += pieces[rng() % std::size(pieces)];
+    // End on something that settles every state, then let the wait pass.
+    input += "\x07\x1b\\z";
+    const std::vector<Step> whole = {{input, 0}, {"", kLater}};
+    std::vector<Step> split;
+    for (std::size_t at = 0; at < input.size();) {
+      const std::size_t n = 1 + rng() % 4;
+      split.push_back({input.substr(at, n), at});  // 1 ms apart: within the wait
+      at += n;
+    }
+    split.push_back({"", kLater + input.size()});
+    const auto keys = Decode(whole);
+    EXPECT_EQ(Decode(split), keys) << Describe(split);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] != 0) continue;
+      ASSERT_LT(i + 1, keys.size()) << Describe(whole);
+      EXPECT_NE(std::find(known_scans.begin(), known_scans.end(), keys[i + 1]), known_scans.end()) << Describe(whole);
+      ++i;
+    }
+  }
+}
 
 TEST(TerminalKeys, DeadlineIsOnlySetWhileSomethingIsPending) {
   KeyDecoder decoder;
