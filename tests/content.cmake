@@ -1,6 +1,8 @@
 zavovu_test(content_ansi_writer_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/content_ansi_writer_test.cpp
   LIBS ansi_writer)
+add_dependencies(content_ansi_writer_tests art2ansi)
+target_compile_definitions(content_ansi_writer_tests PRIVATE ZAVOVU_ART2ANSI="$<TARGET_FILE:art2ansi>")
 
 # The magazine's own pages and articles, checked against the table of
 # contents and, for the pages, drawn through the magazine's interpreter.

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -240,6 +244,55 @@ TEST(AnsiWriter, RefusesCellsThePageCannotHold) {
     EXPECT_EQ(error.row, c.row);
     EXPECT_EQ(error.column, c.column);
     EXPECT_FALSE(error.message.empty());
+  }
+}
+
+// The tool refuses, naming the page, what does not fit, and writes nothing.
+TEST(Art2Ansi, WritesAPageThatFitsAndRefusesOneThatDoesNot) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::current_path() / "art2ansi_test";
+  fs::create_directories(dir);
+  const fs::path art = dir / "page.art";
+  const std::string source = "[palette]\nb = 1F\n[chars]\n" + std::string(24, '\n') + "BOTTOM LINE\n[colors]\n" +
+                             std::string(24, '\n') + std::string(80, 'b') + "\n";
+  std::ofstream(art) << source;
+  const std::vector<std::uint8_t> expected = *WriteAnsiPage(ParseOrDie(source), nullptr);
+  const std::string size = std::to_string(expected.size());
+  struct Case {
+    const char* name;
+    std::string options;
+    int exit_code;
+  };
+  const std::vector<Case> cases = {
+      {"exactly its range", "--max " + size, 0},
+      {"one byte over", "--max " + std::to_string(expected.size() - 1), 1},
+      {"an ANSI item's range", "--item 1.4", 0},
+      {"a text item has no page", "--item 1.1", 1},
+      {"an item that does not exist", "--item 9.9", 1},
+      {"no limit at all", "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = dir / "page.ans";
+    const fs::path err = dir / "stderr.txt";
+    fs::remove(out);
+    const std::string command = std::string(ZAVOVU_ART2ANSI) + " " + art.string() + " " + out.string() + " " +
+                                c.options + " 2>" + err.string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
+    std::ifstream written(out, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()};
+    if (c.exit_code == 0) {
+      EXPECT_EQ(bytes, expected);
+    } else {
+      EXPECT_FALSE(fs::exists(out));
+      std::ifstream message(err);
+      const std::string text{std::istreambuf_iterator<char>(message), std::istreambuf_iterator<char>()};
+      if (c.exit_code == 1 && c.options.starts_with("--max")) {
+        EXPECT_NE(text.find(art.string()), std::string::npos) << text;
+      }
+    }
   }
 }
 
