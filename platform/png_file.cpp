@@ -48,8 +48,17 @@ struct DecodedRows {
 // libpng reports errors by longjmp back here; this function holds no
 // object with a destructor between setjmp and the libpng calls, so the
 // jump skips nothing. Rows and row pointers live in storage the caller owns.
+// libpng's own reason is kept for the message instead of going to stderr.
+void KeepPngError(png_structp png, png_const_charp message) {
+  if (auto* reason = static_cast<std::string*>(png_get_error_ptr(png))) *reason = message;
+  png_longjmp(png, 1);
+}
+
+void IgnorePngWarning(png_structp, png_const_charp) {}
+
 bool DecodeRows(std::FILE* file, DecodedRows* out, std::string* error) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  // The reason lands in the caller's string, which outlives the jump.
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, error, KeepPngError, IgnorePngWarning);
   if (!png) return Fail(error, "out of memory");
   png_infop info = png_create_info_struct(png);
   if (!info) {
@@ -58,7 +67,7 @@ bool DecodeRows(std::FILE* file, DecodedRows* out, std::string* error) {
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    return Fail(error, "not a readable PNG file");
+    return Fail(error, "not a readable PNG file (" + (error ? *error : std::string()) + ")");
   }
   png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
   png_init_io(png, file);

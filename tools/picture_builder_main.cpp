@@ -39,10 +39,11 @@ int Build(const std::string& input, const std::string& output) {
     const auto file = ReadFile(input);
     if (!file) return Fail("cannot read " + input);
     picture = tools::DecodePcx(*file, &error);
+    if (!picture) return Fail(input + ": " + error);
   } else {
-    picture = platform::ReadIndexedPng(input, &error);
+    picture = platform::ReadIndexedPng(input, &error);  // its reasons name the file
+    if (!picture) return Fail(error);
   }
-  if (!picture) return Fail(input + ": " + error);
   const auto exe = tools::BuildPictureProgram(*picture, &error);
   if (!exe) return Fail(input + ": " + error);
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
