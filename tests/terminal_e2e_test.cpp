@@ -157,6 +157,20 @@ TEST(TerminalDisplay, PicturesShowAsHalfBlocksAndTextComesBack) {
   EXPECT_EQ(Describe(screen.At(10, 60).bg), Describe(TermColor::Rgb(0x0000FF)));
   EXPECT_NE(screen.At(24, 66).ch, U' ');
   EXPECT_EQ(screen.At(10, 70).ch, U' ');
+  // A resize repaints the picture at the new size: 80 columns of 30 rows
+  // on 100x30.
+  ASSERT_TRUE(tmux.Resize(100, 30));
+  ASSERT_TRUE(tmux.WaitUntil([](const std::string& s) {
+    std::istringstream lines(s);
+    std::string line;
+    int rows = 0;
+    while (std::getline(lines, line)) rows += line.find("\u2580") != std::string::npos;
+    return rows == 30;
+  })) << tmux.Capture();
+  screen = tmux.CaptureCells();
+  EXPECT_EQ(screen.At(29, 79).ch, U'\u2580');
+  EXPECT_EQ(Describe(screen.At(29, 79).bg), Describe(TermColor::Rgb(0x0000FF)));
+  EXPECT_EQ(screen.At(29, 80).ch, U' ');
   ASSERT_TRUE(tmux.SendKeys({"t"}));
   ASSERT_TRUE(tmux.WaitForText("READY")) << tmux.Capture();
   EXPECT_EQ(tmux.CaptureCells().At(0, 1).ch, U'\u263A');
