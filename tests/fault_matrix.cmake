@@ -5,3 +5,10 @@ zavovu_test(fault_matrix_tests
   LIBS platform)
 target_compile_definitions(fault_matrix_tests PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}")
 add_dependencies(fault_matrix_tests reader datafile)
+
+# The same programs in a real terminal (tmux), started from a shell.
+zavovu_test(fault_matrix_terminal_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/fault_matrix_terminal_test.cpp
+  LIBS tmux_driver platform)
+target_compile_definitions(fault_matrix_terminal_tests PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}")
+add_dependencies(fault_matrix_terminal_tests reader datafile)
