@@ -18,6 +18,8 @@ namespace platform {
 namespace {
 
 constexpr std::uint64_t kNsPerUs = 1000;
+// Bit 5 of the cursor's start line (the shape's high byte) switches it off.
+constexpr std::uint16_t kCursorOffBit = 0x2000;
 constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
 
 std::uint64_t MonotonicNs() {
@@ -146,7 +148,7 @@ bool TerminalConsole::Present() {
   if (shut_down_) return false;
   CheckSize();
   out_.clear();
-  const bool want_cursor = (cursor_shape_ & 0x2000) == 0;
+  const bool want_cursor = (cursor_shape_ & kCursorOffBit) == 0;
   if (showing_pixels_ && pixels_) {
     if (!pixels_painted_) {
       const PixelLayout layout = LayOutPixels(*pixels_, columns_, rows_);
