@@ -11,6 +11,9 @@ namespace platform {
 namespace {
 
 constexpr int kMaxPaletteEntries = 256;
+// Far beyond any screen the programs show; a header that claims more is
+// refused before its rows are allocated.
+constexpr png_uint_32 kMaxSide = 4096;
 // Far beyond any picture or window snapshot of ours, and small enough that
 // a header claiming a vast picture is refused before its rows are allocated.
 constexpr png_uint_32 kMaxPngSide = 4096;
@@ -71,6 +74,7 @@ bool DecodeRows(std::FILE* file, DecodedRows* out, std::string* error) {
   }
   png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
   png_init_io(png, file);
+  png_set_user_limits(png, kMaxSide, kMaxSide);
   png_read_info(png, info);
   out->width = png_get_image_width(png, info);
   out->height = png_get_image_height(png, info);

@@ -28,6 +28,8 @@ bool WritePng(const std::string& path, const PixelFrame& frame, std::string* err
 // Writes indices and palette as a palette PNG (the indices kept as they are).
 bool WriteIndexedPng(const std::string& path, const IndexedPicture& picture, std::string* error);
 
+// Both readers refuse pictures wider or taller than 4096 pixels.
+//
 // Reads a PNG of up to 256 colours. A palette PNG keeps its own indices and
 // palette; any other PNG is numbered colour by colour in order of first
 // appearance, and is refused when it holds more than 256 colours.

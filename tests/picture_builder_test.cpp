@@ -166,6 +166,10 @@ TEST(PictureFiles, PcxInputAndExtractionGiveTheSamePicture) {
   cut.resize(cut.size() - 100);
   EXPECT_FALSE(tools::ExtractPicture(cut, &error)) << "the header's length no longer fits";
   EXPECT_FALSE(tools::DecodePcx(Bytes(200, 0x0A), &error));
+  Bytes huge = tools::EncodePcx(scene);
+  huge[8] = huge[9] = huge[10] = huge[11] = 0xFF;  // 65536 x 65536, and no data for it
+  huge[66] = huge[67] = 0xFF;
+  EXPECT_FALSE(tools::DecodePcx(huge, &error));
 }
 
 TEST(RenderScene, UsesTheFreeEntriesOnTheDacGrid) {

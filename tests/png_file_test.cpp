@@ -70,6 +70,14 @@ TEST(PngFile, RefusesWhatItCannotUse) {
   EXPECT_FALSE(ReadPng(junk_path, &error));
   EXPECT_FALSE(ReadIndexedPng(TempPath("missing.png"), &error));
 
+  PixelFrame wide;
+  wide.width = 4097;
+  wide.height = 1;
+  wide.pixels.assign(4097, 0);
+  const std::string wide_path = TempPath("wide.png");
+  ASSERT_TRUE(WritePng(wide_path, wide, &error)) << error;
+  EXPECT_FALSE(ReadPng(wide_path, &error));
+
   PixelFrame empty;
   EXPECT_FALSE(WritePng(TempPath("empty.png"), empty, &error));
   EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", many, &error));

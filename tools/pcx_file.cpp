@@ -51,6 +51,7 @@ std::optional<platform::IndexedPicture> DecodePcx(std::span<const std::uint8_t> 
   // The lines are decoded as one stream, as readers do; runs that cross
   // a line end are allowed.
   const std::size_t wanted = bytes_per_line * static_cast<std::size_t>(height);
+  if (wanted > (palette_at - kHeaderBytes) * kMaxRun) return refuse("PCX picture data ends early");
   std::vector<std::uint8_t> stream;
   // No more than the data can give: a header may claim 65,536 lines of
   // 65,536 bytes with a few bytes of data behind it.
