@@ -1,6 +1,5 @@
 #include "reader/title_loop.h"
 
-#include "platform/program_exit.h"
 #include "reader/cannon.h"
 #include "reader/key_bytes.h"
 #include "reader/score.h"
@@ -14,17 +13,6 @@ namespace {
 constexpr std::uint8_t kLightGreyOnBlack = 0x07;
 constexpr std::uint8_t kBlank = 32;
 constexpr std::uint8_t kFirstColouredBackground = 0x10;
-
-// The loop waits for its next key. A poll that finds nothing does not spin:
-// it waits for the key itself, which ends the wait as soon as it is typed.
-// A Ctrl-C that arrives while waiting ends the program just as the poll
-// would have found it.
-std::uint8_t AwaitKey(Toolkit& kit) {
-  if (KeyWaiting(kit)) return ReadKeyRaw(kit);
-  const std::uint8_t key = ReadKeyRaw(kit);
-  if (key == kKeyCtrlC) throw platform::ProgramExit{255, {}};
-  return key;
-}
 
 }  // namespace
 
@@ -45,7 +33,12 @@ void MainLoop(Magazine& magazine) {
   DrawCannon(magazine, magazine.game.CannonX);
   bool quit_requested = false;
   do {
-    std::uint8_t key = AwaitKey(magazine.kit);
+    // The poll has no pause of its own: an idle display blocks inside
+    // KeyWaiting until input is ready, so the loop waits without spinning
+    // and a Ctrl-C found here ends the program with 255.
+    while (!KeyWaiting(magazine.kit)) {
+    }
+    std::uint8_t key = ReadKeyRaw(magazine.kit);
     if (key == kKeyEnter) FireShot(magazine, quit_requested);
     // Tests the same byte again: after a shot it is still Enter.
     if (key == kKeyExtended) {
