@@ -11,9 +11,6 @@ namespace platform {
 namespace {
 
 constexpr int kMaxPaletteEntries = 256;
-// Far beyond any screen the programs show; a header that claims more is
-// refused before its rows are allocated.
-constexpr png_uint_32 kMaxSide = 4096;
 // Far beyond any picture or window snapshot of ours, and small enough that
 // a header claiming a vast picture is refused before its rows are allocated.
 constexpr png_uint_32 kMaxPngSide = 4096;
@@ -48,9 +45,6 @@ struct DecodedRows {
   std::vector<png_bytep> row_pointers;  // into bytes, for libpng
 };
 
-// libpng reports errors by longjmp back here; this function holds no
-// object with a destructor between setjmp and the libpng calls, so the
-// jump skips nothing. Rows and row pointers live in storage the caller owns.
 // libpng's own reason is kept for the message instead of going to stderr.
 void KeepPngError(png_structp png, png_const_charp message) {
   if (auto* reason = static_cast<std::string*>(png_get_error_ptr(png))) *reason = message;
@@ -59,6 +53,9 @@ void KeepPngError(png_structp png, png_const_charp message) {
 
 void IgnorePngWarning(png_structp, png_const_charp) {}
 
+// libpng reports errors by longjmp back here; this function holds no
+// object with a destructor between setjmp and the libpng calls, so the
+// jump skips nothing. Rows and row pointers live in storage the caller owns.
 bool DecodeRows(std::FILE* file, DecodedRows* out, std::string* error) {
   // The reason lands in the caller's string, which outlives the jump.
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, error, KeepPngError, IgnorePngWarning);
@@ -74,7 +71,6 @@ bool DecodeRows(std::FILE* file, DecodedRows* out, std::string* error) {
   }
   png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
   png_init_io(png, file);
-  png_set_user_limits(png, kMaxSide, kMaxSide);
   png_read_info(png, info);
   out->width = png_get_image_width(png, info);
   out->height = png_get_image_height(png, info);
