@@ -4,8 +4,9 @@
 // lines of its screen, inside the video memory of the mode it set, and its
 // own working storage.
 #include <array>
-#include <bitset>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -29,7 +30,7 @@ class WatchedBus final : public platform::PcBus {
  public:
   WatchedBus(platform::PcMachine& pc, const platform::MachineProfile& profile) : pc_(pc), profile_(profile) {}
 
-  __attribute__((no_sanitize("coverage"))) void Arm(const picshow::Program& program) {
+  __attribute__((noinline, no_sanitize("coverage"))) void Arm(const picshow::Program& program) {
     image_start_ = platform::LinearAddress(program.code_segment, 0);
     image_bytes_ = program.image_bytes;
     storage_start_ = platform::LinearAddress(program.code_segment, picshow::kWorkingStorage);
@@ -37,11 +38,12 @@ class WatchedBus final : public platform::PcBus {
     screen_bytes_ = picshow::GetSigned(program, picshow::kScreenBytesPerLine);
     const std::int16_t lines = picshow::GetSigned(program, picshow::kScreenLines);
     FUZZ_CHECK(lines >= 0 && lines <= picshow::kLineOffsets.count, "a line table longer than its storage");
-    // The offsets the screen's lines cover, one bit each.
-    on_a_line_.reset();
+    // The offsets the screen's lines cover, one byte each.
+    std::memset(on_a_line_.data(), 0, on_a_line_.size());
     for (std::uint16_t y = 0; y < static_cast<std::uint16_t>(lines); ++y) {
-      const std::uint32_t start = picshow::GetEntry(program, picshow::kLineOffsets, y);
-      for (std::int32_t x = 0; x < screen_bytes_ && start + x < on_a_line_.size(); ++x) on_a_line_.set(start + x);
+      const std::size_t start = picshow::GetEntry(program, picshow::kLineOffsets, y);
+      const std::size_t length = std::min<std::size_t>(std::max(screen_bytes_, 0), on_a_line_.size() - start);
+      std::memset(on_a_line_.data() + start, 1, length);
     }
     armed_ = true;
   }
@@ -66,12 +68,12 @@ class WatchedBus final : public platform::PcBus {
   }
 
  private:
-  __attribute__((no_sanitize("coverage"))) void CheckWrite(std::uint16_t segment, std::uint16_t offset) {
+  __attribute__((noinline, no_sanitize("coverage"))) void CheckWrite(std::uint16_t segment, std::uint16_t offset) {
     const std::uint32_t at = platform::LinearAddress(segment, offset);
     if (at >= storage_start_ && at - storage_start_ < picshow::kWorkingStorageBytes) return;
     FUZZ_CHECK(segment == video_segment_, "the painter wrote outside the video segment");
     FUZZ_CHECK(offset < VideoMemoryBytes(), "the painter wrote past the adapter's video memory");
-    FUZZ_CHECK(on_a_line_.test(offset), "the painter wrote outside the screen's lines");
+    FUZZ_CHECK(on_a_line_[offset] != 0, "the painter wrote outside the screen's lines");
   }
 
   // What memory answers at the mode's segment on this adapter.
@@ -96,7 +98,7 @@ class WatchedBus final : public platform::PcBus {
   std::uint32_t storage_start_ = 0;
   std::uint16_t video_segment_ = 0;
   std::int32_t screen_bytes_ = 0;
-  std::bitset<0x10000> on_a_line_;
+  std::array<std::uint8_t, 0x10000> on_a_line_{};
 };
 
 void PutWord(std::vector<std::uint8_t>& image, picshow::WordField field, const std::uint8_t* from) {
