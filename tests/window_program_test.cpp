@@ -157,7 +157,7 @@ TEST_F(WindowProgram, TextProgramInAWindowShowsWhatTheRendererDraws) {
                        {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display},
                         {"PC_SNAPSHOT", Path("window.png")}},
                        Path("window.out"));
-  const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs);
+  const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs, windowed.pid);
   ASSERT_TRUE(window) << "no window";
   ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, keys.typed));
   ExpectWindowComesToShow(*window, expected);
@@ -177,7 +177,7 @@ TEST_F(WindowProgram, PictureProgramOpensAWindowWhenADesktopIsThere) {
   ASSERT_EQ(expected.height, 200);
   // No display named: the desktop's window is the default.
   ProgramRun windowed = Start(PROBE_PATH, {"pixels"}, dir_.string(), {{"DISPLAY", g_server.display}}, Path("window.out"));
-  const auto window = window_test::AwaitWindow(g_server.display, "PICSHOW", kGenerousMs);
+  const auto window = window_test::AwaitWindow(g_server.display, "PICSHOW", kGenerousMs, windowed.pid);
   ASSERT_TRUE(window) << "no window";
   ExpectWindowComesToShow(*window, expected);
   ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, {"space"}));
@@ -209,7 +209,7 @@ TEST_F(WindowProgram, MagazinePlaysInAWindowAsItDoesHeadless) {
                                 {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display},
                                  {"PC_SNAPSHOT", Path("window.png")}},
                                 Path("window.out"));
-    const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs);
+    const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs, windowed.pid);
     ASSERT_TRUE(window) << "no window";
     ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, c.keys.typed));
     ExpectWindowComesToShow(*window, expected);
@@ -223,7 +223,7 @@ TEST_F(WindowProgram, CtrlCOnTheBoardEndsTheMagazineWith255) {
   const std::string bin = std::filesystem::path(READER_PATH).parent_path().string();
   ProgramRun windowed = Start(READER_PATH, {}, bin, {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}},
                               Path("window.out"));
-  const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs);
+  const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs, windowed.pid);
   ASSERT_TRUE(window) << "no window";
   ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, {"ctrl+c"}));
   EXPECT_EQ(Finish(windowed), 255);
@@ -238,7 +238,7 @@ TEST_F(WindowProgram, PictureShowsInAWindowOfItsOwnAndAKeyEndsIt) {
   ASSERT_EQ(expected.width, 320);
   ASSERT_EQ(expected.height, 200);
   ProgramRun windowed = Start(PICSHOW_PATH, {}, dir_.string(), {{"DISPLAY", g_server.display}}, Path("window.out"));
-  const auto window = window_test::AwaitWindow(g_server.display, "PICSHOW", kGenerousMs);
+  const auto window = window_test::AwaitWindow(g_server.display, "PICSHOW", kGenerousMs, windowed.pid);
   ASSERT_TRUE(window) << "no window";
   ExpectWindowComesToShow(*window, expected);
   ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, {"Return"}));
@@ -249,7 +249,7 @@ TEST_F(WindowProgram, ClosingTheWindowEndsTheRunWith255AndItsSnapshot) {
   ProgramRun windowed = Start(PROBE_PATH, {}, dir_.string(),
                        {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}, {"PC_SNAPSHOT", Path("end.txt")}},
                        Path("window.out"));
-  const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs);
+  const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs, windowed.pid);
   ASSERT_TRUE(window) << "no window";
   ASSERT_TRUE(window_test::CloseWindow(g_server.display, *window));
   EXPECT_EQ(Finish(windowed), 255);

@@ -1,6 +1,7 @@
 #include "tests/window_xserver.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +17,25 @@
 namespace window_test {
 namespace {
 
-std::optional<unsigned long> FindNamed(Display* x, Window parent, const std::string& title) {
+bool OwnedBy(Display* x, Window window, pid_t owner) {
+  if (owner == 0) return true;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  const Atom pid_atom = XInternAtom(x, "_NET_WM_PID", False);
+  bool owned = false;
+  if (XGetWindowProperty(x, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &left, &data) ==
+          Success &&
+      data) {
+    owned = format == 32 && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == owner;
+    XFree(data);
+  }
+  return owned;
+}
+
+std::optional<unsigned long> FindNamed(Display* x, Window parent, const std::string& title, pid_t owner) {
   Window root_return = 0;
   Window parent_return = 0;
   Window* children = nullptr;
@@ -27,12 +46,13 @@ std::optional<unsigned long> FindNamed(Display* x, Window parent, const std::str
     char* name = nullptr;
     XWindowAttributes attributes;
     if (XFetchName(x, children[i], &name) && name) {
-      if (title == name && XGetWindowAttributes(x, children[i], &attributes) && attributes.map_state == IsViewable) {
+      if (title == name && XGetWindowAttributes(x, children[i], &attributes) && attributes.map_state == IsViewable &&
+          OwnedBy(x, children[i], owner)) {
         found = children[i];
       }
       XFree(name);
     }
-    if (!found) found = FindNamed(x, children[i], title);
+    if (!found) found = FindNamed(x, children[i], title, owner);
   }
   if (children) XFree(children);
   return found;
@@ -113,18 +133,19 @@ void StopXServer(XServer& server) {
   server = XServer{};
 }
 
-std::optional<unsigned long> FindWindow(const std::string& display, const std::string& title) {
+std::optional<unsigned long> FindWindow(const std::string& display, const std::string& title, pid_t owner) {
   Display* x = OpenDisplay(display);
   if (!x) return std::nullopt;
-  auto found = FindNamed(x, DefaultRootWindow(x), title);
+  auto found = FindNamed(x, DefaultRootWindow(x), title, owner);
   XCloseDisplay(x);
   return found;
 }
 
-std::optional<unsigned long> AwaitWindow(const std::string& display, const std::string& title, int timeout_ms) {
+std::optional<unsigned long> AwaitWindow(const std::string& display, const std::string& title, int timeout_ms,
+                                         pid_t owner) {
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (std::chrono::steady_clock::now() < give_up) {
-    if (auto window = FindWindow(display, title)) return window;
+    if (auto window = FindWindow(display, title, owner)) return window;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return std::nullopt;

@@ -23,10 +23,13 @@ struct XServer {
 bool StartXServer(XServer& server, int width, int height, std::string* error);
 void StopXServer(XServer& server);
 
-// The top-level window whose title is this, if one is mapped.
-std::optional<unsigned long> FindWindow(const std::string& display, const std::string& title);
+// The mapped window whose title is this, if there is one; with a process
+// id, only a window that process owns (its _NET_WM_PID), so a window of a
+// run that just ended is never taken for the next one's.
+std::optional<unsigned long> FindWindow(const std::string& display, const std::string& title, pid_t owner = 0);
 // Polls for the window for up to timeout_ms.
-std::optional<unsigned long> AwaitWindow(const std::string& display, const std::string& title, int timeout_ms);
+std::optional<unsigned long> AwaitWindow(const std::string& display, const std::string& title, int timeout_ms,
+                                         pid_t owner = 0);
 // What the window shows, as 0xRRGGBB.
 std::optional<platform::PixelFrame> GrabWindow(const std::string& display, unsigned long window);
 
