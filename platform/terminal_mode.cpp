@@ -78,8 +78,12 @@ void NotifyResize() {
 
 void OnFatalSignal(int signal_number) {
   GiveBackFromSignal();
-  // The handler was installed with SA_RESETHAND: the default action runs
-  // when the signal is delivered again on return (or the fault repeats).
+  // Whatever handled the signal before (the default action, or a
+  // sanitizer's report) takes it from here: it is raised again and
+  // delivered when this handler returns, or the fault repeats.
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    if (kFatalSignals[i] == signal_number) ::sigaction(signal_number, &g_restore.previous_fatal[i], nullptr);
+  }
   ::raise(signal_number);
 }
 
@@ -116,6 +120,8 @@ void PrepareRestore(int rows_drawn) {
 }
 
 void Install(int signal_number, void (*handler)(int), int flags, struct sigaction* previous) {
+  // Every signal is held off while a handler runs, so none interrupts
+  // another halfway through giving the terminal back.
   struct sigaction action {};
   action.sa_handler = handler;
   sigfillset(&action.sa_mask);
@@ -156,7 +162,10 @@ bool EnterTerminalMode(TerminalMode& mode, int input_fd, int output_fd, std::str
   PrepareRestore(kTextRows);
   g_restore.active = 1;
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    Install(kFatalSignals[i], OnFatalSignal, SA_RESETHAND, &g_restore.previous_fatal[i]);
+    // A signal ignored from the start (nohup's SIGHUP) stays ignored.
+    ::sigaction(kFatalSignals[i], nullptr, &g_restore.previous_fatal[i]);
+    if (g_restore.previous_fatal[i].sa_handler == SIG_IGN) continue;
+    Install(kFatalSignals[i], OnFatalSignal, 0, nullptr);
   }
   Install(SIGWINCH, OnResize, SA_RESTART, &g_restore.previous_winch);
   Install(SIGTSTP, OnStop, SA_RESTART, &g_restore.previous_tstp);

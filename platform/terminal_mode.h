@@ -9,7 +9,9 @@
 // Ctrl-C) calls LeaveTerminalMode; signals that end the process (SIGTERM,
 // SIGHUP, SIGINT, SIGQUIT, SIGPIPE and the crash signals) are caught by
 // handlers that write the same prepared bytes and settings with
-// async-signal-safe calls only and then die of the signal as before.
+// async-signal-safe calls only, then hand the signal on to what handled it
+// before (the default action, or a sanitizer's report). A signal that was
+// ignored at the start (nohup's SIGHUP) stays ignored.
 // SIGTSTP gives the terminal back before stopping and SIGCONT takes it
 // again. A resize (SIGWINCH) is reported through a pipe so the owner can
 // wait for it with poll().
