@@ -267,11 +267,12 @@ TEST(TerminalDisplay, EveryWayOutGivesTheTerminalBack) {
 }
 
 TEST(TerminalDisplay, WithoutATerminalSaysSoAndExitsWithOne) {
-  const std::string command = std::string("PC_DISPLAY= ") + ZAVOVU_PROBE + " </dev/null >probe_out.txt 2>probe_err.txt";
+  const std::string err_path = testing::TempDir() + "terminal_probe_err.txt";
+  const std::string command = std::string("PC_DISPLAY= ") + ZAVOVU_PROBE + " </dev/null >/dev/null 2>" + err_path;
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  std::ifstream err("probe_err.txt");
+  std::ifstream err(err_path);
   std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "terminal_probe: standard input and output must be a terminal (PC_DISPLAY=headless runs without one)\n");
 }
