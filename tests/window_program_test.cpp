@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,7 @@ ProgramRun Start(const std::string& program, const std::vector<std::string>& arg
   run.output_path = output_path;
   run.pid = fork();
   if (run.pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
     for (const char* name : {"PC_DISPLAY", "PC_KEYS", "PC_SNAPSHOT", "PC_ADAPTER", "DISPLAY", "WAYLAND_DISPLAY"}) {
       unsetenv(name);
     }

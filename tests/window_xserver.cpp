@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,8 @@ bool StartXServer(XServer& server, int width, int height, std::string* error) {
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   const pid_t pid = fork();
   if (pid == 0) {
+    // The server goes when the test does, however the test ends.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     close(fds[0]);
     const int devnull = open("/dev/null", O_RDWR);
     dup2(devnull, STDOUT_FILENO);
