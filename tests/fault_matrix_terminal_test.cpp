@@ -251,6 +251,71 @@ TEST(FaultMatrixTerminal, AFloodOfKeysAndKeysDuringAShotAreAllTakenInOrder) {
   ExpectTerminalGivenBack(tmux, "after the flood");
 }
 
+TEST(FaultMatrixTerminal, ADataFileFaultLeavesItsReportBelowTheScreenOnAUsableTerminal) {
+  const auto& ansi_page = *reader::FindContentsEntry(3, 3);
+  struct Case {
+    const char* name;
+    DataFileKind kind;
+    std::size_t length;
+    bool open_the_page;  // the ANSI page, ARTICLES item 3
+    int code;
+  };
+  const Case cases[] = {
+      {"missing", DataFileKind::kMissing, 0, false, 2},
+      {"a directory", DataFileKind::kDirectory, 0, false, 5},
+      {"shorter than an ANSI page", DataFileKind::kCutShort, static_cast<std::size_t>(ansi_page.range_end), true, 100},
+  };
+  for (const Case& c : cases) {
+    RunDir dir;
+    dir.Provide(c.kind, c.length);
+    TmuxSession tmux(ReaderInShell(dir));
+    ASSERT_TRUE(tmux.ok()) << tmux.error();
+    ASSERT_TRUE(tmux.RunInShell());
+    ASSERT_TRUE(tmux.WaitForText("ARTICLES", kPatience)) << c.name << "\n" << tmux.Capture();
+    if (c.open_the_page) {
+      ASSERT_TRUE(Reach(tmux, Place::kMenu)) << c.name;
+      ASSERT_TRUE(tmux.SendKeys({"Down", "Down", "Enter"}));
+    }
+    EXPECT_EQ(tmux.ShellExitStatus(kPatience), c.code) << c.name << "\n" << tmux.Capture();
+    char report[32];
+    std::snprintf(report, sizeof report, "Runtime error %03d at ", c.code);
+    EXPECT_TRUE(Shows(tmux, report)) << c.name << "\n" << tmux.Capture();
+    ExpectTerminalGivenBack(tmux, c.name);
+  }
+}
+
+TEST(FaultMatrixTerminal, PicshowEndedBySignalsOrWithoutATerminalGivesItBack) {
+  const std::string picshow = kBinDir + "/picshow";
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
+    const std::string name = std::string("picshow, ") + strsignal(signal_number) + " while the picture shows";
+    RunDir dir;
+    TmuxOptions options = ReaderInShell(dir);
+    options.command = {picshow};
+    TmuxSession tmux(options);
+    ASSERT_TRUE(tmux.ok()) << tmux.error();
+    ASSERT_TRUE(tmux.RunInShell());
+    // The picture is drawn in half blocks; wait until some are there.
+    ASSERT_TRUE(tmux.WaitUntil([](const std::string& s) { return s.find("▀") != std::string::npos ||
+                                                                  s.find("▄") != std::string::npos; },
+                               kPatience))
+        << name << "\n" << tmux.Capture();
+    ASSERT_TRUE(tmux.Signal(signal_number)) << name;
+    EXPECT_EQ(tmux.ShellExitStatus(kPatience), 128 + signal_number) << name << "\n" << tmux.Capture();
+    const auto modes = tmux.CheckTerminalModes();
+    ASSERT_TRUE(modes) << name;
+    EXPECT_TRUE(modes->canonical && modes->echo && modes->signals && modes->output_processing) << modes->stty;
+  }
+  RunDir dir;
+  const std::string command = "cd '" + dir.path() + "' && DISPLAY= WAYLAND_DISPLAY= PC_DISPLAY= '" + picshow +
+                              "' </dev/null >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string err = ReadAll(dir.path() + "/err.txt");
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(ReadAll(dir.path() + "/out.txt"), "");
+}
+
 TEST(FaultMatrixTerminal, WithoutATerminalItSaysSoInOneLineAndExitsWithOne) {
   RunDir dir;
   dir.Provide(DataFileKind::kWhole);
