@@ -147,6 +147,23 @@ TEST(RenderAnsi, Rendition) {
   });
 }
 
+TEST(RenderAnsi, FullRowsAndTheBottomRow) {
+  const std::string row(80, 'r');
+  Check({
+      // A full row hands on to the next; a CR after it leaves an empty row.
+      {row + "\r\nx", {{1, 80, 'r', 7}, {2, 1, 0, 0}, {3, 1, 'x', 7}}, 3, 2, 7},
+      {row + "x", {{1, 80, 'r', 7}, {2, 1, 'x', 7}}, 2, 2, 7},
+      // Column 80 of row 25 is never written: the 80th character scrolls.
+      {E + "[25;1H" + std::string(79, 'b') + "E",
+       {{24, 1, 'b', 7}, {24, 79, 'b', 7}, {24, 80, 0, 0}, {25, 1, 'E', 7}, {25, 2, ' ', 7}, {1, 1, 0, 0}}, 25, 2, 7},
+      {E + "[25;80Hz", {{24, 80, 0, 0}, {25, 1, 'z', 7}}, 25, 2, 7},
+      // Backspace can blank that cell; the next character still scrolls.
+      {E + "[25;80H\b", {{25, 80, ' ', 7}}, 25, 80, 7},
+      {E + "[25;80H\bq", {{24, 80, ' ', 7}, {25, 1, 'q', 7}}, 25, 2, 7},
+      {"top" + E + "[25;1H\r", {{24, 1, 0, 0}, {25, 1, ' ', 7}}, 25, 1, 7},
+  });
+}
+
 TEST(RenderAnsi, EscapeStates) {
   Check({
       // ESC and a byte other than "[" drops both.
