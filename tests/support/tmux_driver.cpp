@@ -325,6 +325,7 @@ TmuxSession::TmuxSession(TmuxOptions options) : options_(std::move(options)), so
   // the shell) itself.
   args.push_back(options_.in_shell ? "exec sh" : "exec " + JoinQuoted(options_.command));
   if (!Tmux(args)) return;
+  socket_path_ = Format("#{socket_path}");
   // The window keeps the size given even with no client attached.
   Tmux({"set-option", "-w", "-t", kSessionName, "window-size", "manual"});
   // Any prompt will do ("$ ", or "# " for root, whatever PS1 said).
@@ -334,7 +335,11 @@ TmuxSession::TmuxSession(TmuxOptions options) : options_(std::move(options)), so
   }
 }
 
-TmuxSession::~TmuxSession() { RunCommand({"tmux", "-L", socket_, "kill-server"}); }
+TmuxSession::~TmuxSession() {
+  RunCommand({"tmux", "-L", socket_, "kill-server"});
+  // The server does not remove its socket when it is killed.
+  if (!socket_path_.empty()) ::unlink(socket_path_.c_str());
+}
 
 std::optional<std::string> TmuxSession::Tmux(const std::vector<std::string>& arguments) {
   std::vector<std::string> argv = {"tmux", "-u", "-f", "/dev/null", "-L", socket_};

@@ -174,6 +174,7 @@ class TmuxSession {
 
   TmuxOptions options_;
   std::string socket_;
+  std::string socket_path_;  // the file tmux leaves behind, removed at the end
   std::string target_;
   std::string marker_;
   std::string error_;
