@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kColumns = kArtColumns;
 constexpr int kRows = kArtRows;
-constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kLastControl = 27;  // 0-26 are acted on or dropped, 27 is ESC
