@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -119,8 +120,8 @@ void ExpectTerminalGivenBack(TmuxSession& tmux, const std::string& name) {
   EXPECT_NE(shown.find("\n" + std::string(20, 'w') + "\n"), std::string::npos) << name << ": no wrap\n" << shown;
 }
 
-// Esc until the board is back, then the QUIT menu's Quit. The cannon is at
-// 37 or (after a shot into ARTICLES) 40; quit_rights moves it under QUIT.
+// From the board: the QUIT menu's Quit. The cannon is at 37, or at 40
+// after a shot into ARTICLES; quit_rights moves it under QUIT.
 void Quit(TmuxSession& tmux, int quit_rights) {
   for (int i = 0; i < quit_rights; ++i) tmux.SendKeys({"Right"});
   tmux.SendKeys({"Enter"});
