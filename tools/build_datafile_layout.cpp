@@ -9,6 +9,9 @@
 namespace tools {
 namespace {
 
+// The menu opened from the unmarked spot between MAIN and COLUMNS.
+constexpr int kHiddenMenu = 5;
+
 using reader::ContentsEntry;
 using reader::ItemAction;
 
@@ -66,9 +69,16 @@ std::string MakeHeader(const std::vector<const ContentsEntry*>& in_file_order) {
   line("  first   last  item kind  title");
   for (const ContentsEntry* entry : in_file_order) {
     char text[128];
-    std::snprintf(text, sizeof text, "%7d %6d  %d.%d  %-4s  %.*s", entry->range_start, entry->range_end, entry->menu,
-                  entry->item, KindName(entry->action).c_str(), static_cast<int>(entry->title.size()),
-                  entry->title.data());
+    // The menu no label marks stays a secret here too: readers find it on
+    // the board, not by dumping the file.
+    if (entry->menu == kHiddenMenu) {
+      std::snprintf(text, sizeof text, "%7d %6d  ?.?  %-4s  (shoot around and you will find it)", entry->range_start,
+                    entry->range_end, KindName(entry->action).c_str());
+    } else {
+      std::snprintf(text, sizeof text, "%7d %6d  %d.%d  %-4s  %.*s", entry->range_start, entry->range_end,
+                    entry->menu, entry->item, KindName(entry->action).c_str(),
+                    static_cast<int>(entry->title.size()), entry->title.data());
+    }
     line(text);
   }
   line("");
