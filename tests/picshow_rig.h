@@ -3,6 +3,7 @@
 // fields and data a case wants, loaded as DOS would load it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -51,7 +52,11 @@ inline std::vector<std::uint8_t> MakeImage(const PictureFields& fields, const st
   put(picshow::kBytesPerLine, fields.bytes_per_line);
   put(picshow::kPlanes, fields.planes);
   put(picshow::kEncoding, fields.encoding);
-  image.insert(image.end(), data.begin(), data.end());
+  // Grown then copied rather than inserted: GCC 12 sees a false bounds
+  // fault in an inlined vector insert here.
+  const std::size_t header_bytes = image.size();
+  image.resize(header_bytes + data.size());
+  std::copy(data.begin(), data.end(), image.begin() + static_cast<std::ptrdiff_t>(header_bytes));
   return image;
 }
 
