@@ -3,5 +3,5 @@
 if(TARGET window_xserver)
   zavovu_bench(window_idle_bench
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_idle_bench.cpp
-    LIBS platform window_xserver)
+    LIBS window_display window_xserver)
 endif()

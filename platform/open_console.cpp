@@ -7,7 +7,7 @@
 #include "platform/headless_console.h"
 #include "platform/key_script.h"
 #include "platform/terminal_console.h"
-#include "platform/window_console.h"
+#include "platform/open_window.h"
 
 namespace platform {
 namespace {
@@ -18,8 +18,10 @@ bool DesktopAvailable() {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
-std::unique_ptr<Console> OpenWindow(ProgramKind kind, std::string* error) {
-  return WindowConsole::Open(kind == ProgramKind::kPictureProgram ? "PICSHOW" : "ZAVOVU", error);
+// The window display is a module of its own, loaded only here, so a
+// program shown anywhere else never maps SDL2 and the desktop's libraries.
+std::unique_ptr<Console> OpenProgramWindow(ProgramKind kind, std::string* error) {
+  return OpenWindow(kind == ProgramKind::kPictureProgram ? "PICSHOW" : "ZAVOVU", error);
 }
 
 }  // namespace
@@ -29,7 +31,7 @@ std::unique_ptr<Console> OpenConsole(const Settings& settings, ProgramKind kind,
   // was asked for; failing that, in the terminal it was started from.
   if (kind == ProgramKind::kPictureProgram && !settings.display_chosen && DesktopAvailable()) {
     std::string window_error;
-    if (auto window = OpenWindow(kind, &window_error)) return window;
+    if (auto window = OpenProgramWindow(kind, &window_error)) return window;
   }
   switch (settings.display) {
     case DisplayKind::kHeadless: {
@@ -45,7 +47,7 @@ std::unique_ptr<Console> OpenConsole(const Settings& settings, ProgramKind kind,
     case DisplayKind::kTerminal:
       return TerminalConsole::Open(STDIN_FILENO, STDOUT_FILENO, error);
     case DisplayKind::kWindow:
-      return OpenWindow(kind, error);
+      return OpenProgramWindow(kind, error);
   }
   *error = "unknown display";
   return nullptr;

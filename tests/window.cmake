@@ -7,7 +7,7 @@ zavovu_test(window_unit_tests
     ${CMAKE_CURRENT_LIST_DIR}/window_keys_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_scale_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_wait_test.cpp
-  LIBS platform)
+  LIBS window_display)
 add_dependencies(window_unit_tests dump2png)
 target_compile_definitions(window_unit_tests PRIVATE DUMP2PNG_PATH="$<TARGET_FILE:dump2png>")
 
@@ -19,16 +19,22 @@ target_link_libraries(window_xserver PUBLIC platform X11::X11)
 
 zavovu_test(window_display_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_display_test.cpp
-  LIBS platform window_xserver)
+  LIBS window_display window_xserver)
 
 # A small program on the real display code, and the programs themselves.
 add_executable(window_probe ${CMAKE_CURRENT_LIST_DIR}/window_probe.cpp)
 target_link_libraries(window_probe PRIVATE platform)
 set_target_properties(window_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+# The probe loads the window module from its own directory, as the programs
+# do from theirs: a link to the one built there.
+add_dependencies(window_probe zavovu_window)
+add_custom_command(TARGET window_probe POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:zavovu_window>
+          $<TARGET_FILE_DIR:window_probe>/$<TARGET_FILE_NAME:zavovu_window>)
 
 zavovu_test(window_program_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_program_test.cpp
-  LIBS platform window_xserver)
+  LIBS window_display window_xserver)
 add_dependencies(window_program_tests window_probe)
 target_compile_definitions(window_program_tests PRIVATE PROBE_PATH="$<TARGET_FILE:window_probe>")
 add_dependencies(window_program_tests reader picshow)
