@@ -284,4 +284,49 @@ TEST_F(WindowProgram, NoDesktopGivesAClearMessage) {
   }
 }
 
+// The window display is a module loaded from beside the program file, and
+// only from there: the current directory is the user's and may hold
+// anything, a module of that name included.
+TEST_F(WindowProgram, TheWindowModuleIsTakenFromBesideTheProgramOnly) {
+  const std::filesystem::path built_module = std::filesystem::path(PROBE_PATH).parent_path() / "zavovu-window.so";
+  ASSERT_TRUE(std::filesystem::exists(built_module)) << built_module;
+  const std::filesystem::path bin = dir_ / "bin";
+  const std::filesystem::path data = dir_ / "data";
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_directories(data);
+  const std::string probe = (bin / "window_probe").string();
+  std::filesystem::copy_file(PROBE_PATH, probe);
+  std::filesystem::copy_file(built_module, data / "zavovu-window.so");
+  const std::string module = (bin / "zavovu-window.so").string();
+  const std::string loading = "window_probe: cannot load the window display " + module + ": ";
+  struct Case {
+    const char* what;
+    const char* module_text;  // what lies beside the program, if anything
+    std::vector<std::string> args;
+    std::map<std::string, std::string> settings;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no module beside the program, a real one in the current directory", nullptr, {},
+       {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}}, 1, loading},
+      {"a file that is no module", "not a module\n", {},
+       {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}}, 1, loading},
+      // The picture's window is only a preference: without it, the terminal,
+      // which refuses here, where output is a file.
+      {"the picture program's default without the module", nullptr, {"pixels"},
+       {{"DISPLAY", g_server.display}}, 1, "window_probe: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(module);
+    if (c.module_text) std::ofstream(module) << c.module_text;
+    ProgramRun run = Start(probe, c.args, data.string(), c.settings, Path("run.out"));
+    EXPECT_EQ(Finish(run), c.code);
+    const std::string err = Output(run, ".err");
+    EXPECT_EQ(err.rfind(c.message, 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+  }
+}
+
 }  // namespace
