@@ -17,23 +17,14 @@
 #define ZAVOVU_PROBE "terminal_probe"
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZAVOVU_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZAVOVU_ASAN 1
-#endif
-#endif
-
 namespace {
 
-// Under AddressSanitizer a crash ends with its report and exit code 1
-// (after the terminal is given back), not with the signal.
-#ifdef ZAVOVU_ASAN
-constexpr int kCrashStatus = -1;
-#else
+// A crash ends the program by its signal. Under AddressSanitizer the
+// crash case tells the sanitizer to leave SIGSEGV alone, so the program's
+// own handler gives the terminal back and the signal ends it as it would
+// in a plain build (the sanitizer's report would only scribble over the
+// screen this test reads).
 constexpr int kCrashStatus = 128 + SIGSEGV;
-#endif
 
 using testsupport::Describe;
 using testsupport::TermColor;
@@ -216,7 +207,9 @@ TEST(TerminalDisplay, EveryWayOutGivesTheTerminalBack) {
       {"a crash", nullptr, SIGSEGV, kCrashStatus, ""},
   };
   for (const Case& c : cases) {
-    TmuxSession tmux(ProbeOptions(true, "", 32));
+    TmuxOptions options = ProbeOptions(true, "", 32);
+    if (c.signal_number == SIGSEGV) options.environment.push_back({"ASAN_OPTIONS", "handle_segv=0"});
+    TmuxSession tmux(options);
     ASSERT_TRUE(tmux.ok()) << tmux.error();
     ASSERT_TRUE(tmux.RunInShell());
     ASSERT_TRUE(tmux.WaitForText("READY")) << c.name << "\n" << tmux.Capture();
