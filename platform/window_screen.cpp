@@ -49,8 +49,11 @@ bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::strin
   const int multiple = StartingMultiple(usable.w, usable.h);
   const int width = kTextPictureWidth * multiple;
   const int height = MonitorHeight(kTextPictureWidth, 4, 3) * multiple;
+  // Hidden until it can be drawn in: an OpenGL renderer makes the window
+  // anew, and a window shown before that would flash up and vanish, its
+  // place taken by another.
   screen.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!screen.window) {
     Fail(error, "cannot open a window");
     CloseWindowScreen(screen);
@@ -66,6 +69,7 @@ bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::strin
     CloseWindowScreen(screen);
     return false;
   }
+  SDL_ShowWindow(screen.window);
   SDL_StartTextInput();
   return true;
 }

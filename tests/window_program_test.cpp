@@ -160,11 +160,11 @@ TEST_F(WindowProgram, TextProgramInAWindowShowsWhatTheRendererDraws) {
                         {"PC_SNAPSHOT", Path("window.png")}},
                        Path("window.out"));
   const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs, windowed.pid);
-  ASSERT_TRUE(window) << "no window";
+  ASSERT_TRUE(window) << "no window: " << Output(windowed, ".err");
   ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, keys.typed));
   ExpectWindowComesToShow(*window, expected);
   ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, {"q"}));
-  EXPECT_EQ(Finish(windowed), 0);
+  EXPECT_EQ(Finish(windowed), 0) << Output(windowed, ".err");
   EXPECT_EQ(Output(windowed), Output(headless));
   EXPECT_TRUE(ReadPicture(Path("window.png")).pixels == expected.pixels) << "the snapshots differ";
 }
@@ -180,10 +180,10 @@ TEST_F(WindowProgram, PictureProgramOpensAWindowWhenADesktopIsThere) {
   // No display named: the desktop's window is the default.
   ProgramRun windowed = Start(PROBE_PATH, {"pixels"}, dir_.string(), {{"DISPLAY", g_server.display}}, Path("window.out"));
   const auto window = window_test::AwaitWindow(g_server.display, "PICSHOW", kGenerousMs, windowed.pid);
-  ASSERT_TRUE(window) << "no window";
+  ASSERT_TRUE(window) << "no window: " << Output(windowed, ".err");
   ExpectWindowComesToShow(*window, expected);
   ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, {"space"}));
-  EXPECT_EQ(Finish(windowed), 0);
+  EXPECT_EQ(Finish(windowed), 0) << Output(windowed, ".err");
 }
 
 TEST_F(WindowProgram, MagazinePlaysInAWindowAsItDoesHeadless) {
@@ -212,11 +212,11 @@ TEST_F(WindowProgram, MagazinePlaysInAWindowAsItDoesHeadless) {
                                  {"PC_SNAPSHOT", Path("window.png")}},
                                 Path("window.out"));
     const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs, windowed.pid);
-    ASSERT_TRUE(window) << "no window";
+    ASSERT_TRUE(window) << "no window: " << Output(windowed, ".err");
     ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, c.keys.typed));
     ExpectWindowComesToShow(*window, expected);
     ASSERT_TRUE(window_test::CloseWindow(g_server.display, *window));
-    EXPECT_EQ(Finish(windowed), 255);
+    EXPECT_EQ(Finish(windowed), 255) << Output(windowed, ".err");
     EXPECT_TRUE(ReadPicture(Path("window.png")).pixels == expected.pixels) << "the snapshots differ";
   }
 }
@@ -226,9 +226,9 @@ TEST_F(WindowProgram, CtrlCOnTheBoardEndsTheMagazineWith255) {
   ProgramRun windowed = Start(READER_PATH, {}, bin, {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}},
                               Path("window.out"));
   const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs, windowed.pid);
-  ASSERT_TRUE(window) << "no window";
+  ASSERT_TRUE(window) << "no window: " << Output(windowed, ".err");
   ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, {"ctrl+c"}));
-  EXPECT_EQ(Finish(windowed), 255);
+  EXPECT_EQ(Finish(windowed), 255) << Output(windowed, ".err");
 }
 
 TEST_F(WindowProgram, PictureShowsInAWindowOfItsOwnAndAKeyEndsIt) {
@@ -241,10 +241,10 @@ TEST_F(WindowProgram, PictureShowsInAWindowOfItsOwnAndAKeyEndsIt) {
   ASSERT_EQ(expected.height, 200);
   ProgramRun windowed = Start(PICSHOW_PATH, {}, dir_.string(), {{"DISPLAY", g_server.display}}, Path("window.out"));
   const auto window = window_test::AwaitWindow(g_server.display, "PICSHOW", kGenerousMs, windowed.pid);
-  ASSERT_TRUE(window) << "no window";
+  ASSERT_TRUE(window) << "no window: " << Output(windowed, ".err");
   ExpectWindowComesToShow(*window, expected);
   ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, {"Return"}));
-  EXPECT_EQ(Finish(windowed), 0);
+  EXPECT_EQ(Finish(windowed), 0) << Output(windowed, ".err");
 }
 
 TEST_F(WindowProgram, ClosingTheWindowEndsTheRunWith255AndItsSnapshot) {
@@ -252,9 +252,9 @@ TEST_F(WindowProgram, ClosingTheWindowEndsTheRunWith255AndItsSnapshot) {
                        {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}, {"PC_SNAPSHOT", Path("end.txt")}},
                        Path("window.out"));
   const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs, windowed.pid);
-  ASSERT_TRUE(window) << "no window";
+  ASSERT_TRUE(window) << "no window: " << Output(windowed, ".err");
   ASSERT_TRUE(window_test::CloseWindow(g_server.display, *window));
-  EXPECT_EQ(Finish(windowed), 255);
+  EXPECT_EQ(Finish(windowed), 255) << Output(windowed, ".err");
   EXPECT_TRUE(std::filesystem::exists(Path("end.txt")));
 }
 
