@@ -27,6 +27,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr const char* kTitle = "ZAVOVU";  // the title the text program's window has
 constexpr int kGenerousMs = 20000;
+// Polls that must draw nothing, and how long each waits, for a window to
+// count as settled.
+constexpr int kQuietPolls = 20;
+constexpr std::uint32_t kQuietPollUs = 10'000;
 
 window_test::XServer g_server;
 
@@ -109,6 +113,20 @@ class WindowDisplay : public ::testing::Test {
       if (grab) WritePng(std::string(std::getenv("WINDOW_TEST_GRABS")) + "/grab.png", *grab, &ignored);
     }
     EXPECT_TRUE(shown) << why << " (view " << view.x << "," << view.y << " " << view.w << "x" << view.h << ")";
+  }
+
+  // Lets the window take in what the desktop sends after it first shows
+  // (exposure, focus, placement), each of which draws it again: done when
+  // a run of polls draws nothing.
+  void Settle() {
+    int quiet_polls = 0;
+    std::uint64_t presents = console_->presents();
+    const auto give_up = Clock::now() + std::chrono::milliseconds(kGenerousMs);
+    while (quiet_polls < kQuietPolls && Clock::now() < give_up) {
+      console_->Wait(kQuietPollUs);
+      quiet_polls = console_->presents() == presents ? quiet_polls + 1 : 0;
+      presents = console_->presents();
+    }
   }
 
   std::vector<int> ReadKeys(std::size_t count) {
@@ -247,7 +265,7 @@ TEST_F(WindowDisplay, PresentsOnlyWhatChangedOrBlinks) {
   auto cells = SteadyScreen();
   console_->AttachText(TextMemory(cells));
   console_->SetCursorShape(kCursorHidden);
-  console_->Wait(0);
+  Settle();
   const std::uint64_t settled = console_->presents();
   for (int i = 0; i < 5; ++i) console_->Wait(0);
   EXPECT_EQ(console_->presents(), settled) << "nothing changed";
@@ -291,7 +309,7 @@ TEST_F(WindowDisplay, IdlePollsSleepInsteadOfSpinning) {
   const auto cells = SteadyScreen();
   console_->AttachText(TextMemory(cells));
   console_->SetCursorShape(kCursorHidden);
-  console_->Wait(0);
+  Settle();
   const auto start = Clock::now();
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(console_->KeyWaiting());
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(250));
