@@ -95,8 +95,10 @@ bool StartXServer(XServer& server, int width, int height, std::string* error) {
     dup2(devnull, STDOUT_FILENO);
     dup2(devnull, STDERR_FILENO);
     const std::string fd = std::to_string(fds[1]);
+    // No key repeat (-r): the typing tool may be scheduled late on a loaded
+    // machine, and a key it holds past the repeat delay would come twice.
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-           "-noreset", static_cast<char*>(nullptr));
+           "-noreset", "-r", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
