@@ -177,6 +177,25 @@ def page_seeds():
     put("picture_paint", "negative_bytes", paint(1, 65535, 10, 0x8000, 3, 2, [0xC1, 1]))
 
 
+# ANSI page shows: a mode byte (bit 0 wide offsets, bit 1 an extended key),
+# the range, then the data file.
+def page_show(start, end, content, wide=False, extended=False):
+    mode = (1 if wide else 0) | (2 if extended else 0)
+    head = struct.pack("<Bii", mode, start, end) if wide else struct.pack("<Bhh", mode, start, end)
+    return head + content
+
+
+def ansi_page_seeds():
+    esc = b"\x1b"
+    page_bytes = b"junk" + esc + b"[2J" + esc + b"[1;33;44mHELLO" + esc + b"[0m\r\nthere"
+    put("ansi_page", "whole", page_show(4, len(page_bytes) - 1, page_bytes))
+    put("ansi_page", "extended_key", page_show(0, 3, page_bytes, extended=True))
+    put("ansi_page", "past_the_end", page_show(10, 400, page_bytes))
+    put("ansi_page", "reversed", page_show(9, 2, page_bytes))
+    put("ansi_page", "longer_than_buffer", page_show(0, 20000, b"x" * 16010, wide=True))
+    put("ansi_page", "negative_start", page_show(-3, 5, page_bytes, wide=True))
+
+
 if __name__ == "__main__":
     screen_image_seeds()
     png_seeds()
@@ -187,3 +206,4 @@ if __name__ == "__main__":
     picture_image_seeds()
     datafile_source_seeds()
     page_seeds()
+    ansi_page_seeds()
