@@ -408,7 +408,14 @@ bool TmuxSession::WaitForText(std::string_view text, std::chrono::milliseconds t
 bool TmuxSession::WaitForExit(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    if (Format("#{pane_dead}") == "1") return true;
+    // tmux marks the pane dead when its output ends, and learns how the
+    // program ended only when it reaps it, a moment later on a busy
+    // machine: wait for both.
+    if (Format("#{pane_dead}") == "1") {
+      const std::string signal_text = Format("#{pane_dead_signal}");
+      const bool signalled = !signal_text.empty() && signal_text != "0";
+      if (signalled || !Format("#{pane_dead_status}").empty()) return true;
+    }
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kTmuxPollInterval);
   }
