@@ -65,7 +65,11 @@ TEST(MagazinePages, EachFitsItsRangeAndRendersOnOneScreenAsDrawn) {
     const fs::path built = fs::path(ZAVOVU_PAGES_DIR) / page.source.filename().replace_extension(".ans");
     const std::vector<std::uint8_t> bytes = ReadBytes(built);
     ASSERT_FALSE(bytes.empty()) << built;
-    EXPECT_LE(bytes.size(), static_cast<std::size_t>(entry->range_end - entry->range_start + 1));
+    // A page fills its range with real drawing: at most all of it, and at
+    // least 85%, so no range is left mostly empty.
+    const std::size_t range_bytes = static_cast<std::size_t>(entry->range_end - entry->range_start + 1);
+    EXPECT_LE(bytes.size(), range_bytes);
+    EXPECT_GE(bytes.size() * 100, range_bytes * 85) << bytes.size() << " of " << range_bytes << " bytes";
 
     reader::TextScreen screen{};
     reader::AnsiRendering rendering;
