@@ -9,30 +9,6 @@
 #include "fuzz/fuzz_check.h"
 #include "platform/cp437.h"
 
-namespace {
-
-std::string EncodeShortest(char32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
@@ -46,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(*cp <= 0x10FFFF && (*cp < 0xD800 || *cp > 0xDFFF), "decoded an invalid code point");
     FUZZ_CHECK(pos > start && pos <= text.size(), "the position left the text");
-    FUZZ_CHECK(text.substr(start, pos - start) == EncodeShortest(*cp), "accepted an overlong or mixed form");
+    FUZZ_CHECK(text.substr(start, pos - start) == platform::EncodeUtf8(*cp), "accepted an overlong or mixed form");
   }
 
   std::size_t bad_at = 0;

@@ -35,6 +35,20 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
 
+struct Utf8Table {
+  std::array<std::string, 256> text;
+  Utf8Table() {
+    for (int code = 0; code < 256; ++code) text[code] = EncodeUtf8(kGlyphs[code]);
+  }
+};
+
+const Utf8Table& Utf8Glyphs() {
+  static const Utf8Table table;
+  return table;
+}
+
+}  // namespace
+
 std::string EncodeUtf8(char32_t cp) {
   std::string out;
   if (cp < 0x80) {
@@ -54,20 +68,6 @@ std::string EncodeUtf8(char32_t cp) {
   }
   return out;
 }
-
-struct Utf8Table {
-  std::array<std::string, 256> text;
-  Utf8Table() {
-    for (int code = 0; code < 256; ++code) text[code] = EncodeUtf8(kGlyphs[code]);
-  }
-};
-
-const Utf8Table& Utf8Glyphs() {
-  static const Utf8Table table;
-  return table;
-}
-
-}  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t code) { return kGlyphs[code]; }
 

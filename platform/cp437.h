@@ -16,6 +16,9 @@ std::string_view Cp437ToUtf8(std::uint8_t code);
 // The code whose glyph is this character, if the code page has it.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
 
+// The shortest UTF-8 form of a code point.
+std::string EncodeUtf8(char32_t cp);
+
 // One character of UTF-8 text. Returns the code point and advances pos, or
 // nothing (pos unchanged) for a malformed or truncated sequence.
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
