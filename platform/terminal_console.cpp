@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 
 #include "platform/program_exit.h"
 #include "platform/terminal_pixels.h"
+#include "platform/wait_clock.h"
 
 namespace platform {
 namespace {
@@ -20,21 +20,6 @@ namespace {
 constexpr std::uint64_t kNsPerUs = 1000;
 // Bit 5 of the cursor's start line (the shape's high byte) switches it off.
 constexpr std::uint16_t kCursorOffBit = 0x2000;
-constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
-
-std::uint64_t MonotonicNs() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * kNsPerSecond + static_cast<std::uint64_t>(now.tv_nsec);
-}
-
-void SleepUntil(std::uint64_t deadline_ns) {
-  timespec until{};
-  until.tv_sec = static_cast<time_t>(deadline_ns / kNsPerSecond);
-  until.tv_nsec = static_cast<long>(deadline_ns % kNsPerSecond);
-  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-  }
-}
 
 bool EnvIs(const char* name, const char* a, const char* b) {
   const char* value = std::getenv(name);
@@ -78,16 +63,6 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
 }
 
 }  // namespace
-
-std::uint64_t NextWaitDeadline(std::uint64_t previous_deadline_ns, std::uint64_t now_ns, std::uint64_t wait_ns) {
-  // Closely after the last wait (or still before its end, when the caller
-  // worked faster than the clock moves), this one starts where that one
-  // ended: the time between waits is absorbed rather than added.
-  if (previous_deadline_ns != 0 && now_ns <= previous_deadline_ns + kWaitContinuationNs) {
-    return previous_deadline_ns + wait_ns;
-  }
-  return now_ns + wait_ns;
-}
 
 std::string SmallTerminalNotice(int columns, int rows) {
   return "This screen needs a terminal of at least 80 columns and 25 rows; this one has " + std::to_string(columns) +
@@ -249,7 +224,7 @@ void TerminalConsole::Wait(std::uint32_t microseconds) {
   Present();
   const std::uint64_t now = MonotonicNs();
   wait_deadline_ns_ = NextWaitDeadline(wait_deadline_ns_, now, static_cast<std::uint64_t>(microseconds) * kNsPerUs);
-  if (wait_deadline_ns_ > now) SleepUntil(wait_deadline_ns_);
+  if (wait_deadline_ns_ > now) SleepUntilNs(wait_deadline_ns_);
 }
 
 void TerminalConsole::Shutdown() {

@@ -22,14 +22,6 @@ namespace platform {
 // the program's polling loop then costs next to nothing, and a key still
 // wakes it at once.
 inline constexpr int kIdlePollMs = 100;
-// A wait that starts within this time of the previous wait's deadline
-// continues from that deadline, so a run of short waits keeps real time.
-inline constexpr std::uint64_t kWaitContinuationNs = 20'000'000;
-
-// When a wait of wait_ns that starts at now_ns should end, given the
-// deadline the previous wait had (0 for none).
-std::uint64_t NextWaitDeadline(std::uint64_t previous_deadline_ns, std::uint64_t now_ns, std::uint64_t wait_ns);
-
 // The notice shown instead of the screen when the terminal is too small.
 std::string SmallTerminalNotice(int columns, int rows);
 

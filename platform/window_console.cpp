@@ -1,12 +1,11 @@
 #include "platform/window_console.h"
 
 #include <SDL.h>
-#include <time.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "platform/program_exit.h"
+#include "platform/wait_clock.h"
 #include "platform/window_keys.h"
 
 namespace platform {
@@ -17,9 +16,6 @@ constexpr std::uint64_t kNsPerUs = 1'000;
 // An idle poll sleeps in the event wait this long at most before it
 // answers that no key is there; a key or a blink turn wakes it earlier.
 constexpr std::uint64_t kIdleWaitMs = 100;
-// Waits that follow each other this closely continue from the last
-// deadline, so a run of short waits keeps real time.
-constexpr std::uint64_t kWaitChainSlackNs = 25 * kNsPerMs;
 // The last stretch of a wait is slept to the exact deadline instead.
 constexpr std::uint64_t kExactSleepNs = 2 * kNsPerMs;
 // Like the BIOS's buffer, though roomier: keys beyond it are dropped.
@@ -27,27 +23,7 @@ constexpr std::size_t kKeyBufferBytes = 256;
 constexpr std::uint8_t kBlinkBit = 0x80;
 constexpr int kRowBytes = kTextColumns * 2;
 
-std::uint64_t MonotonicNs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000 + static_cast<std::uint64_t>(now.tv_nsec);
-}
-
-void SleepUntilNs(std::uint64_t deadline_ns) {
-  timespec at{};
-  at.tv_sec = static_cast<time_t>(deadline_ns / 1'000'000'000);
-  at.tv_nsec = static_cast<long>(deadline_ns % 1'000'000'000);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-  }
-}
-
 }  // namespace
-
-std::uint64_t NextWaitDeadlineNs(std::uint64_t previous_deadline_ns, std::uint64_t now_ns,
-                                 std::uint32_t microseconds) {
-  const bool chained = previous_deadline_ns != 0 && now_ns <= previous_deadline_ns + kWaitChainSlackNs;
-  return (chained ? previous_deadline_ns : now_ns) + static_cast<std::uint64_t>(microseconds) * kNsPerUs;
-}
 
 std::unique_ptr<WindowConsole> WindowConsole::Open(const std::string& title, std::string* error) {
   auto font = LoadVgaFont(error);
@@ -111,7 +87,7 @@ std::uint8_t WindowConsole::ReadKey() {
 
 void WindowConsole::Wait(std::uint32_t microseconds) {
   Present();
-  deadline_ns_ = NextWaitDeadlineNs(deadline_ns_, MonotonicNs(), microseconds);
+  deadline_ns_ = NextWaitDeadline(deadline_ns_, MonotonicNs(), static_cast<std::uint64_t>(microseconds) * kNsPerUs);
   for (;;) {
     PumpEvents();
     Present();

@@ -23,14 +23,6 @@ union SDL_Event;
 
 namespace platform {
 
-// Where a wait of this length ends, on the monotonic clock in ns. A wait
-// that follows the last one's end closely continues from that end, so a
-// run of short waits with work between keeps real time instead of adding
-// up the work; after a longer gap (or the first time, previous 0) it counts
-// from now.
-std::uint64_t NextWaitDeadlineNs(std::uint64_t previous_deadline_ns, std::uint64_t now_ns,
-                                 std::uint32_t microseconds);
-
 class WindowConsole final : public Console {
  public:
   // Opens the window; nothing, with a one-line reason in error, when there

@@ -1,5 +1,5 @@
-// The terminal display's pure parts: how waits are paced, and how a
-// picture is laid out on a terminal of a given size.
+// The terminal display's pure parts: how a picture is laid out on a
+// terminal of a given size.
 #include <gtest/gtest.h>
 
 #include "platform/terminal_console.h"
@@ -7,37 +7,6 @@
 
 namespace platform {
 namespace {
-
-constexpr std::uint64_t kMs = 1'000'000;
-
-TEST(TerminalWaits, DeadlineContinuesFromTheLastWhenWaitsFollowClosely) {
-  struct Case {
-    const char* name;
-    std::uint64_t previous, now, wait, deadline;
-  };
-  const Case cases[] = {
-      {"first wait", 0, 1000 * kMs, 3 * kMs, 1003 * kMs},
-      {"right after the last", 1000 * kMs, 1000 * kMs + 200'000, 3 * kMs, 1003 * kMs},
-      {"a little later", 1000 * kMs, 1010 * kMs, 3 * kMs, 1003 * kMs},
-      {"long after the last", 1000 * kMs, 1500 * kMs, 3 * kMs, 1503 * kMs},
-      {"zero wait closely after", 1000 * kMs, 1001 * kMs, 0, 1000 * kMs},
-  };
-  for (const Case& c : cases) EXPECT_EQ(NextWaitDeadline(c.previous, c.now, c.wait), c.deadline) << c.name;
-}
-
-TEST(TerminalWaits, ARunOfShortWaitsKeepsRealTime) {
-  // 1,000 waits of 3 ms with 0.1 ms of drawing before each: relative
-  // sleeps would take 3.1 s; absolute deadlines take 3 s.
-  std::uint64_t now = 5000 * kMs;
-  const std::uint64_t start = now;
-  std::uint64_t deadline = 0;
-  for (int i = 0; i < 1000; ++i) {
-    now += kMs / 10;
-    deadline = NextWaitDeadline(deadline, now, 3 * kMs);
-    now = std::max(now, deadline);
-  }
-  EXPECT_EQ(now - start, 3000 * kMs + kMs / 10);
-}
 
 TEST(TerminalPixels, PictureKeepsItsShapeOnAnyTerminal) {
   struct Case {

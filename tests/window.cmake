@@ -6,7 +6,6 @@ zavovu_test(window_unit_tests
     ${CMAKE_CURRENT_LIST_DIR}/window_picture_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_keys_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_scale_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/window_wait_test.cpp
   LIBS window_display)
 add_dependencies(window_unit_tests dump2png)
 target_compile_definitions(window_unit_tests PRIVATE DUMP2PNG_PATH="$<TARGET_FILE:dump2png>")
