@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -93,16 +92,7 @@ const char* Name(Place place) {
 // The shell has the terminal back: normal modes, line wrap on, and its
 // next lines below the magazine's last screen.
 void ExpectTerminalGivenBack(TmuxSession& tmux, const std::string& name) {
-  const std::string after = tmux.Capture();
-  std::istringstream lines(after);
-  std::string line;
-  int row = 0;
-  int marker_row = -1;
-  while (std::getline(lines, line)) {
-    if (line.find("ZVEXIT=") != std::string::npos) marker_row = row;
-    ++row;
-  }
-  EXPECT_GE(marker_row, 25) << name << ": the shell's output is not below the screen\n" << after;
+  EXPECT_GE(tmux.ExitMarkerRow(), 25) << name << ": the shell's output is not below the screen\n" << tmux.Capture();
   const auto modes = tmux.CheckTerminalModes();
   ASSERT_TRUE(modes) << name << "\n" << tmux.Capture();
   EXPECT_TRUE(modes->canonical && modes->echo && modes->signals && modes->output_processing)

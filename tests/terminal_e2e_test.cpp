@@ -231,16 +231,8 @@ TEST(TerminalDisplay, EveryWayOutGivesTheTerminalBack) {
       EXPECT_NE(after.find("READY"), std::string::npos) << c.name << ": last screen gone\n" << after;
     }
     // The shell's next output starts below the drawn rows.
-    std::istringstream lines(after);
-    std::string line;
-    int row = 0;
-    int marker_row = -1;
-    while (std::getline(lines, line)) {
-      if (line.find("ZVEXIT=") != std::string::npos) marker_row = row;
-      ++row;
-    }
     if (c.status >= 0) {
-      EXPECT_GE(marker_row, 25) << c.name << "\n" << after;
+      EXPECT_GE(tmux.ExitMarkerRow(), 25) << c.name << "\n" << after;
     }
     if (*c.report) {
       EXPECT_NE(after.find(c.report), std::string::npos) << c.name << "\n" << after;

@@ -460,6 +460,18 @@ std::optional<int> TmuxSession::ShellExitStatus(std::chrono::milliseconds timeou
   return status;
 }
 
+int TmuxSession::ExitMarkerRow() {
+  std::istringstream lines(Capture());
+  std::string line;
+  int row = 0;
+  int marker_row = -1;
+  while (std::getline(lines, line)) {
+    if (line.find(kExitMarker) != std::string::npos) marker_row = row;
+    ++row;
+  }
+  return marker_row;
+}
+
 std::optional<TerminalModes> TmuxSession::CheckTerminalModes(std::chrono::milliseconds timeout) {
   if (!SendText("clear; stty -a; echo \"ZV\"\"MODES\"") || !SendKeys({"Enter"})) return std::nullopt;
   std::string screen;

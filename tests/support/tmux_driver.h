@@ -154,6 +154,10 @@ class TmuxSession {
   // Shell mode: polls for the marker and returns the "$?" it printed
   // (128 + n for a program killed by signal n).
   std::optional<int> ShellExitStatus(std::chrono::milliseconds timeout = kTmuxDefaultTimeout);
+  // Shell mode: the 0-based row of the pane on which the shell printed the
+  // program's exit marker, or -1 when it is not on the screen. A program
+  // that gave the terminal back properly leaves it below its drawn rows.
+  int ExitMarkerRow();
   // Shell mode, after the program ended: clears the screen, runs stty -a
   // in the shell and reads the modes back.
   std::optional<TerminalModes> CheckTerminalModes(std::chrono::milliseconds timeout = kTmuxDefaultTimeout);
