@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 #include "reader/articles/ansi_render.h"
 
 namespace {
@@ -70,7 +70,7 @@ std::string ForVterm(const std::string& page) {
     } else {
       const auto b = static_cast<std::uint8_t>(page[i]);
       if (b >= 0x80) {
-        out += platform::Cp437ToUtf8(b);
+        out += pc::Cp437ToUtf8(b);
       } else {
         out += page[i];
       }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/headless_console.h"
+#include "platform/headless/headless_console.h"
 #include "platform/program_exit.h"
 #include "reader/articles/page_shows.h"
 #include "reader/magazine.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
 
 namespace fuzz {
 

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "platform/headless_console.h"
-#include "platform/key_script.h"
-#include "platform/terminal_console.h"
-#include "platform/open_window.h"
+#include "platform/headless/headless_console.h"
+#include "platform/headless/key_script.h"
+#include "platform/terminal/terminal_console.h"
+#include "platform/window/open_window.h"
 
 namespace platform {
 namespace {

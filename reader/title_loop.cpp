@@ -19,7 +19,7 @@ constexpr std::uint8_t kFirstColouredBackground = 0x10;
 void ShowTitleScreen(Magazine& magazine) {
   magazine.kit.CurrentAttr = kLightGreyOnBlack;
   ClearScreen(magazine.kit);
-  ExpandScreenImage(TitleScreenImage, *magazine.game.Screen, kTitleScreenImageBytes);
+  ExpandScreenImage(TitleScreenImage, *magazine.game.Screen, pc::kTitleScreenImageBytes);
 }
 
 void DimBlanks(Magazine& magazine) {

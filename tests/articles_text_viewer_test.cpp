@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
 #include "reader/articles/page_shows.h"
 #include "tests/articles_fixture.h"
 

@@ -17,10 +17,10 @@ struct Region {
 };
 
 TEST(ViewerFrameImage, HoldsTheRegionsTheViewerDrawsOver) {
-  ASSERT_EQ(ViewerFrameImage.size(), kViewerFrameBytes);
+  ASSERT_EQ(ViewerFrameImage.size(), pc::kViewerFrameImageBytes);
   TextScreen screen;
   screen.fill({32, 0x07});
-  ExpandScreenImage(ViewerFrameImage, screen, kViewerFrameBytes);
+  ExpandScreenImage(ViewerFrameImage, screen, pc::kViewerFrameImageBytes);
   const std::vector<Region> regions = {
       {1, 1, 3, 76, {0xDC}, {0x07}},
       {2, 2, 6, 73, {0xDF}, {0x3F}},
@@ -55,9 +55,9 @@ TEST(ViewerFrameImage, HoldsTheRegionsTheViewerDrawsOver) {
   }
   EXPECT_TRUE(row_23_drawn);
   // The padding is next-row codes, which change nothing after the last row.
-  EXPECT_EQ(ViewerFrameImage.back(), kPackNextRow);
+  EXPECT_EQ(ViewerFrameImage.back(), pc::kPackNextRow);
   for (std::uint8_t code : ViewerFrameImage) {
-    EXPECT_TRUE(code < kPackToggleBlink || code >= kPackFirstChar) << "blink and codes 28-31 are not used";
+    EXPECT_TRUE(code < pc::kPackToggleBlink || code >= pc::kPackFirstChar) << "blink and codes 28-31 are not used";
   }
 }
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/snapshot.h"
+#include "platform/snapshot/snapshot.h"
 #include "reader/table_of_contents.h"
 
 namespace faultmatrix {

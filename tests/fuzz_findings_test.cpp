@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_script.h"
-#include "platform/png_file.h"
+#include "platform/headless/key_script.h"
+#include "platform/snapshot/png_file.h"
 #include "reader/screen/screen_image.h"
 #include "tools/pcx_file.h"
 #include "tools/screen_packer.h"
@@ -60,7 +60,7 @@ TEST(FuzzFindings, KeyScriptRefusesANul) {
 // libpng's error jump out of the row reading skipped the destructor of the
 // row pointer list (a leak, found by LeakSanitizer in the sanitizer suite).
 TEST(FuzzFindings, PngBrokenInsideItsPixelDataIsRefusedCleanly) {
-  platform::PixelFrame frame;
+  pc::PixelFrame frame;
   frame.width = 16;
   frame.height = 16;
   for (int i = 0; i < 256; ++i) frame.pixels.push_back(static_cast<std::uint32_t>(i * 0x010203));

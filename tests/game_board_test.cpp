@@ -57,7 +57,7 @@ std::string Describe(const std::multiset<int>& sizes) {
 }
 
 TEST(TitleBoard, ImageIsPaddedToItsFixedLength) {
-  ASSERT_EQ(TitleScreenImage.size(), kTitleScreenImageBytes);
+  ASSERT_EQ(TitleScreenImage.size(), pc::kTitleScreenImageBytes);
   EXPECT_EQ(TitleScreenImage.back(), 24) << "the image ends in next-row codes";
 }
 

@@ -78,7 +78,7 @@ TEST(StartUp, DrawsTheBoardWithItsBlanksDimmed) {
   EXPECT_EQ(f.magazine.game.CannonX, 37);
   EXPECT_EQ(f.magazine.game.Score, 0);
   EXPECT_EQ(f.magazine.game.Screen, &f.kit.Screen);
-  EXPECT_EQ(f.pc.inner().cursor_shape(), platform::kCursorHidden);
+  EXPECT_EQ(f.pc.inner().cursor_shape(), pc::kCursorHidden);
   GameFixture board;  // expanded and dimmed by the fixture
   EXPECT_TRUE(SameScreen(f.kit.Screen, board.kit.Screen)) << FirstDifference(f.kit.Screen, board.kit.Screen);
   EXPECT_EQ(f.magazine.contents.MenuTable[2].ItemCount, 8);
@@ -125,7 +125,7 @@ TEST(StartUp, DataFileFailuresStopWithTheirDosError) {
     // The board stays and the cursor stays hidden: no shutdown step ran.
     GameFixture board;
     EXPECT_TRUE(SameScreen(f.kit.Screen, board.kit.Screen)) << c.name;
-    EXPECT_EQ(f.pc.inner().cursor_shape(), platform::kCursorHidden) << c.name;
+    EXPECT_EQ(f.pc.inner().cursor_shape(), pc::kCursorHidden) << c.name;
   }
 }
 
@@ -180,7 +180,7 @@ TEST(MainLoop, CtrlCInThePollEndsWithoutShutdown) {
   EXPECT_EQ(run.out.exit_code, 255);
   EXPECT_TRUE(run.out.report.empty());
   EXPECT_EQ(run.f.pc.inner().KeysLeft(), 2u) << "the poll saw Ctrl-C waiting and did not read on";
-  EXPECT_EQ(run.f.pc.inner().cursor_shape(), platform::kCursorHidden);
+  EXPECT_EQ(run.f.pc.inner().cursor_shape(), pc::kCursorHidden);
 }
 
 TEST(MainLoop, QuitFromTheQuitMenuEndsNormally) {
@@ -191,7 +191,7 @@ TEST(MainLoop, QuitFromTheQuitMenuEndsNormally) {
   EXPECT_TRUE(run.out.ended_normally);
   EXPECT_EQ(run.f.magazine.game.CannonX, 61);
   EXPECT_EQ(run.f.pc.inner().KeysLeft(), 0u);
-  EXPECT_EQ(run.f.pc.inner().cursor_shape(), platform::kCursorUnderline);
+  EXPECT_EQ(run.f.pc.inner().cursor_shape(), pc::kCursorUnderline);
   EXPECT_EQ(run.f.magazine.file.Handle, -1) << "closed at shutdown";
   // The menu put the board back: no box on the top rows.
   for (int col = 1; col <= 80; ++col) EXPECT_NE(run.f.At(1, col).Attr, 0x01) << col;

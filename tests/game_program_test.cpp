@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/snapshot.h"
+#include "platform/snapshot/snapshot.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game_fixture.h"
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 #include "reader/cannon.h"
 #include "reader/score.h"
 #include "tests/support/tmux_driver.h"
@@ -59,7 +59,7 @@ std::string CompareWithCells(const TermScreen& pane, const TextScreen& cells) {
       const Cell& cell = cells[static_cast<std::size_t>(row * 80 + col)];
       const TermCell& shown = pane.At(row, col);
       const bool blank = cell.Char == 0 || cell.Char == 32;
-      const char32_t want = blank ? U' ' : platform::Cp437ToUnicode(cell.Char);
+      const char32_t want = blank ? U' ' : pc::Cp437ToUnicode(cell.Char);
       std::string where = "row " + std::to_string(row + 1) + " col " + std::to_string(col + 1) + ": ";
       if (shown.ch != want) return where + "glyph";
       if (PcColour(shown.bg, 0) != ((cell.Attr >> 4) & 7)) return where + "background " + Describe(shown.bg);

@@ -6,7 +6,7 @@
 #include "picshow/detect_adapter.h"
 #include "picshow/display_modes.h"
 #include "picshow/paint_picture.h"
-#include "platform/video_picture.h"
+#include "pc/machine/video_picture.h"
 #include "tests/picshow_rig.h"
 
 namespace picshow_test {
@@ -219,7 +219,7 @@ TEST(PaintPicture, OnePlanePictureReachesAllPlanes) {
   f.encoding = 0;
   Rig rig(Profile("vga"), MakeImage(f, {0xF0, 0x0F}));
   SetUpAndPaint(rig, picshow::kVga);
-  const platform::PixelFrame frame = platform::PictureOfVideo(rig.pc->video()).value();
+  const pc::PixelFrame frame = pc::PictureOfVideo(rig.pc->video()).value();
   EXPECT_EQ(frame.pixels[0], 0xFFFFFFu) << "set pixels show as colour 15";
   EXPECT_EQ(frame.pixels[4], 0x000000u);
   EXPECT_EQ(frame.pixels[12], 0xFFFFFFu);
@@ -246,7 +246,7 @@ TEST(PaintPicture, OnePlanePictureOnCgaAndHerculesBanks) {
     EXPECT_EQ(rig.VideoByte(c.segment, 1), 0x42) << c.profile;
     EXPECT_EQ(rig.VideoByte(c.segment, c.line1), 0x24) << c.profile;
     EXPECT_EQ(rig.VideoByte(c.segment, static_cast<std::uint16_t>(c.line1 + 1)), 0x18) << c.profile;
-    const platform::PixelFrame frame = platform::PictureOfVideo(rig.pc->video()).value();
+    const pc::PixelFrame frame = pc::PictureOfVideo(rig.pc->video()).value();
     EXPECT_EQ(frame.pixels[0], 0xFFFFFFu) << c.profile;
     EXPECT_EQ(frame.pixels[1], 0x000000u) << c.profile;
     EXPECT_EQ(frame.pixels[static_cast<std::size_t>(frame.width + 2)], 0xFFFFFFu) << c.profile << ": line 1";

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/png_file.h"
+#include "platform/snapshot/png_file.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "picshow/detect_adapter.h"
 #include "picshow/display_modes.h"
 #include "picshow/paint_picture.h"
-#include "platform/video_picture.h"
+#include "pc/machine/video_picture.h"
 #include "tests/picshow_rig.h"
 #include "tools/pcx_file.h"
 #include "tools/scene_render.h"
@@ -102,13 +102,13 @@ TEST(BuildPictureProgram, WritesTheWholeLayout) {
 TEST(BuildPictureProgram, PaintedInMode13hGivesBackTheSourcePixelForPixel) {
   const platform::IndexedPicture scene = Scene();
   const Bytes exe = Built(scene);
-  const auto image = platform::ExecutableImage(exe, nullptr).value();
+  const auto image = pc::ExecutableImage(exe, nullptr).value();
   Rig rig(Profile("vga"), Bytes(image.begin(), image.end()));
   picshow::WorkOutDataStart(rig.program);
   picshow::Set(rig.program, picshow::kAdapterKind, picshow::DetectAdapter(rig.program));
   ASSERT_TRUE(picshow::SetUpMode(rig.program));
   picshow::PaintPicture(rig.program);
-  const platform::PixelFrame frame = platform::PictureOfVideo(rig.pc->video()).value();
+  const pc::PixelFrame frame = pc::PictureOfVideo(rig.pc->video()).value();
   ASSERT_EQ(frame.width, 320);
   ASSERT_EQ(frame.height, 200);
   for (int at = 0; at < 320 * 200; ++at) {

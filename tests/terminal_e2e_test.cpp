@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cp437.h"
-#include "platform/text_picture.h"
+#include "pc/cp437.h"
+#include "pc/text_picture.h"
 #include "tests/support/tmux_driver.h"
 
 #ifndef ZAVOVU_PROBE
@@ -75,15 +75,15 @@ TEST(TerminalDisplay, ShowsEveryCodeAsItsGlyphInItsColours) {
       if (blank) {
         EXPECT_TRUE(cell.ch == U' ' || cell.ch == U'\u00A0') << where;
       } else {
-        EXPECT_EQ(static_cast<std::uint32_t>(cell.ch), static_cast<std::uint32_t>(platform::Cp437ToUnicode(static_cast<std::uint8_t>(code))))
+        EXPECT_EQ(static_cast<std::uint32_t>(cell.ch), static_cast<std::uint32_t>(pc::Cp437ToUnicode(static_cast<std::uint8_t>(code))))
             << where;
       }
-      const TermColor want_bg = mode.truecolor ? TermColor::Rgb(platform::kPcTextColors[static_cast<std::size_t>(bg)])
+      const TermColor want_bg = mode.truecolor ? TermColor::Rgb(pc::kPcTextColors[static_cast<std::size_t>(bg)])
                                                : TermColor::Indexed(kPcToAnsi[static_cast<std::size_t>(bg)]);
       EXPECT_EQ(Describe(cell.bg), Describe(want_bg)) << where;
       if (!blank) {
         const TermColor want_fg =
-            mode.truecolor ? TermColor::Rgb(platform::kPcTextColors[static_cast<std::size_t>(fg)])
+            mode.truecolor ? TermColor::Rgb(pc::kPcTextColors[static_cast<std::size_t>(fg)])
                            : TermColor::Indexed(kPcToAnsi[static_cast<std::size_t>(fg % 8)] + (fg >= 8 ? 8 : 0));
         EXPECT_EQ(Describe(cell.fg), Describe(want_fg)) << where;
         EXPECT_EQ(cell.blink, code >= 240) << where;

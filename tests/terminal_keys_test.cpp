@@ -1,6 +1,6 @@
 // The terminal key decoder as a table: what a terminal sends, read in one
 // or more pieces at given times, and the PC key bytes that come out.
-#include "platform/terminal_keys.h"
+#include "platform/terminal/terminal_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/text_picture.h"
+#include "pc/text_picture.h"
 
 namespace platform {
 namespace {
@@ -12,7 +12,7 @@ constexpr std::array<int, 8> kAnsiToPc = {0, 4, 2, 6, 1, 5, 3, 7};
 int PcColorOfRgb(int r, int g, int b) {
   const auto rgb = static_cast<std::uint32_t>((r << 16) | (g << 8) | b);
   for (int i = 0; i < 16; ++i) {
-    if (kPcTextColors[static_cast<std::size_t>(i)] == rgb) return i;
+    if (pc::kPcTextColors[static_cast<std::size_t>(i)] == rgb) return i;
   }
   return -2;
 }

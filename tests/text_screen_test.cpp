@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/headless_console.h"
+#include "platform/headless/headless_console.h"
 #include "platform/program_exit.h"
 
 namespace reader {

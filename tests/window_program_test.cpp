@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/png_file.h"
-#include "platform/window_scale.h"
+#include "platform/snapshot/png_file.h"
+#include "platform/window/window_scale.h"
 #include "tests/window_xserver.h"
 
 namespace {
@@ -97,15 +97,15 @@ std::string Output(const ProgramRun& run, const char* stream = "") {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-platform::PixelFrame ReadPicture(const std::string& path) {
+pc::PixelFrame ReadPicture(const std::string& path) {
   std::string error;
   auto picture = platform::ReadPng(path, &error);
   EXPECT_TRUE(picture) << error;
-  return picture ? *picture : platform::PixelFrame{};
+  return picture ? *picture : pc::PixelFrame{};
 }
 
 // Polls the window until it shows the picture over its 4:3 view.
-void ExpectWindowComesToShow(unsigned long window, const platform::PixelFrame& picture) {
+void ExpectWindowComesToShow(unsigned long window, const pc::PixelFrame& picture) {
   std::string why = "no grab";
   const auto give_up = Clock::now() + std::chrono::milliseconds(kGenerousMs);
   bool shown = false;
@@ -151,7 +151,7 @@ TEST_F(WindowProgram, TextProgramInAWindowShowsWhatTheRendererDraws) {
                         {"PC_SNAPSHOT", Path("headless.png")}},
                        Path("headless.out"));
   ASSERT_EQ(Finish(headless), 0) << Output(headless);
-  const platform::PixelFrame expected = ReadPicture(Path("headless.png"));
+  const pc::PixelFrame expected = ReadPicture(Path("headless.png"));
   ASSERT_EQ(expected.width, 640);
   ASSERT_EQ(expected.height, 400);
 
@@ -174,7 +174,7 @@ TEST_F(WindowProgram, PictureProgramOpensAWindowWhenADesktopIsThere) {
                        {{"PC_DISPLAY", "headless"}, {"PC_KEYS", "x"}, {"PC_SNAPSHOT", Path("headless.png")}},
                        Path("headless.out"));
   ASSERT_EQ(Finish(headless), 0);
-  const platform::PixelFrame expected = ReadPicture(Path("headless.png"));
+  const pc::PixelFrame expected = ReadPicture(Path("headless.png"));
   ASSERT_EQ(expected.width, 320);
   ASSERT_EQ(expected.height, 200);
   // No display named: the desktop's window is the default.
@@ -206,7 +206,7 @@ TEST_F(WindowProgram, MagazinePlaysInAWindowAsItDoesHeadless) {
                                  {"PC_SNAPSHOT", Path("headless.png")}},
                                 Path("headless.out"));
     ASSERT_EQ(Finish(headless), 255) << Output(headless) << Output(headless, ".err");
-    const platform::PixelFrame expected = ReadPicture(Path("headless.png"));
+    const pc::PixelFrame expected = ReadPicture(Path("headless.png"));
     ProgramRun windowed = Start(READER_PATH, {}, bin,
                                 {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display},
                                  {"PC_SNAPSHOT", Path("window.png")}},
@@ -236,7 +236,7 @@ TEST_F(WindowProgram, PictureShowsInAWindowOfItsOwnAndAKeyEndsIt) {
                               {{"PC_DISPLAY", "headless"}, {"PC_KEYS", "x"}, {"PC_SNAPSHOT", Path("headless.png")}},
                               Path("headless.out"));
   ASSERT_EQ(Finish(headless), 0) << Output(headless, ".err");
-  const platform::PixelFrame expected = ReadPicture(Path("headless.png"));
+  const pc::PixelFrame expected = ReadPicture(Path("headless.png"));
   ASSERT_EQ(expected.width, 320);
   ASSERT_EQ(expected.height, 200);
   ProgramRun windowed = Start(PICSHOW_PATH, {}, dir_.string(), {{"DISPLAY", g_server.display}}, Path("window.out"));

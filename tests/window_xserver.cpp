@@ -156,10 +156,10 @@ std::optional<unsigned long> AwaitWindow(const std::string& display, const std::
   return std::nullopt;
 }
 
-std::optional<platform::PixelFrame> GrabWindow(const std::string& display, unsigned long window) {
+std::optional<pc::PixelFrame> GrabWindow(const std::string& display, unsigned long window) {
   Display* x = OpenDisplay(display);
   if (!x) return std::nullopt;
-  std::optional<platform::PixelFrame> frame;
+  std::optional<pc::PixelFrame> frame;
   XWindowAttributes attributes;
   if (XGetWindowAttributes(x, window, &attributes)) {
     XImage* image = XGetImage(x, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
@@ -213,7 +213,7 @@ bool CloseWindow(const std::string& display, unsigned long window) {
   return sent;
 }
 
-bool ShowsPicture(const platform::PixelFrame& grab, int x, int y, int w, int h, const platform::PixelFrame& picture,
+bool ShowsPicture(const pc::PixelFrame& grab, int x, int y, int w, int h, const pc::PixelFrame& picture,
                   std::string* why) {
   if (x < 0 || y < 0 || x + w > grab.width || y + h > grab.height || picture.width <= 0 || picture.height <= 0) {
     *why = "the view lies outside the window";

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 namespace tools {
 namespace {
@@ -89,7 +89,7 @@ std::optional<Art> ParseArt(std::string_view source, ArtError* error) {
       }
       case Section::kChars: {
         std::size_t bad = 0;
-        auto bytes = platform::Utf8ToCp437(raw, &bad);
+        auto bytes = pc::Utf8ToCp437(raw, &bad);
         if (!bytes) return fail(line_no, "column " + std::to_string(bad + 1) + ": not a code page 437 character");
         chars.emplace_back(line_no, std::move(*bytes));
         break;

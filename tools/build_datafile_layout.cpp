@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 namespace tools {
 namespace {
@@ -143,7 +143,7 @@ std::optional<std::string> ConvertTextArticle(std::string_view path, std::string
       }
     }
     std::size_t bad_at = 0;
-    const auto converted = platform::Utf8ToCp437(line, &bad_at);
+    const auto converted = pc::Utf8ToCp437(line, &bad_at);
     if (!converted) {
       return fail(i + 1, "column " + std::to_string(CharactersBefore(line, bad_at) + 1) +
                              ": a character code page 437 does not have, or text that is not UTF-8");

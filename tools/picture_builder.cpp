@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "picshow/image_layout.h"
-#include "platform/dos_loader.h"
+#include "pc/machine/dos_loader.h"
 
 namespace tools {
 
@@ -187,7 +187,7 @@ std::optional<platform::IndexedPicture> ExtractPicture(std::span<const std::uint
     if (error) *error = reason;
     return std::nullopt;
   };
-  const auto image = platform::ExecutableImage(exe, error);
+  const auto image = pc::ExecutableImage(exe, error);
   if (!image) return std::nullopt;
   if (image->size() < kDataStart) return refuse("too short for a picture image");
   const auto width = static_cast<std::int16_t>(WordAt(*image, kWidth.offset));

@@ -123,7 +123,7 @@ void RunTextViewer(Magazine& magazine, TextViewer& viewer, const String& title) 
   viewer.ThumbPos = 0;
   kit.CurrentAttr = kFrameClearAttr;
   ClearScreen(kit);
-  ExpandScreenImage(ViewerFrameImage, kit.Screen, kViewerFrameBytes);
+  ExpandScreenImage(ViewerFrameImage, kit.Screen, pc::kViewerFrameImageBytes);
   SetWritePos(kit, static_cast<std::uint8_t>(kTitleCentre - viewer.Title.Length / 2), kTitleRow);
   kit.CurrentAttr = kTitleAttr;
   PutText(kit, viewer.Title);

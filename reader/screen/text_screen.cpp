@@ -1,7 +1,7 @@
 #include "reader/screen/text_screen.h"
 
 #include "platform/console.h"
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
 #include "platform/program_exit.h"
 
 namespace reader {
@@ -10,8 +10,8 @@ void AttachScreen(Toolkit& kit, platform::Console& pc) {
   kit.Pc = &pc;
   // Reading a Cell array through unsigned char is the one aliasing C++
   // allows, and it is all the display does.
-  pc.AttachText(platform::TextMemory(reinterpret_cast<const std::uint8_t*>(kit.Screen.data()),
-                                     platform::kTextBytes));
+  pc.AttachText(pc::TextMemory(reinterpret_cast<const std::uint8_t*>(kit.Screen.data()),
+                                     pc::kTextBytes));
 }
 
 Cell* CellAt(TextScreen& screen, int row, int col) {
@@ -55,9 +55,9 @@ void SetBackground(Toolkit& kit, std::uint8_t color) {
   kit.CurrentAttr = static_cast<std::uint8_t>((kit.CurrentAttr & 0x8F) | ((color * 16) & 0xFF));
 }
 
-void HideCursor(Toolkit& kit) { kit.Pc->SetCursorShape(platform::kCursorHidden); }
+void HideCursor(Toolkit& kit) { kit.Pc->SetCursorShape(pc::kCursorHidden); }
 
-void ShowCursor(Toolkit& kit) { kit.Pc->SetCursorShape(platform::kCursorUnderline); }
+void ShowCursor(Toolkit& kit) { kit.Pc->SetCursorShape(pc::kCursorUnderline); }
 
 bool KeyWaiting(Toolkit& kit) {
   if (!kit.Pc->KeyWaiting()) return false;
