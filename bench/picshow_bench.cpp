@@ -7,14 +7,14 @@
 #include <iterator>
 #include <vector>
 
-#include "picshow/detect_adapter.h"
-#include "picshow/display_modes.h"
-#include "picshow/paint_picture.h"
 #include "pc/machine/dos_loader.h"
-#include "platform/headless/headless_console.h"
 #include "pc/machine/machine.h"
 #include "pc/machine/video_bios.h"
 #include "pc/machine/video_picture.h"
+#include "picshow/detect_adapter.h"
+#include "picshow/display_modes.h"
+#include "picshow/paint_picture.h"
+#include "platform/headless/headless_console.h"
 
 namespace {
 

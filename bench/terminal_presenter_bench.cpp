@@ -179,7 +179,8 @@ Screen ViewerPage(const Screen& base, const std::vector<std::string>& lines, std
     const std::size_t index = first + static_cast<std::size_t>(r);
     const std::string line = index < lines.size() ? lines[index] : "";
     for (int c = 0; c < kViewerColumns; ++c) {
-      const auto ch = static_cast<std::uint8_t>(static_cast<std::size_t>(c) < line.size() ? line[static_cast<std::size_t>(c)] : ' ');
+      const auto ch = static_cast<std::uint8_t>(
+          static_cast<std::size_t>(c) < line.size() ? line[static_cast<std::size_t>(c)] : ' ');
       SetCell(s, kViewerTop + r, kViewerLeft + c, ch, kViewerTextAttr);
     }
   }
@@ -293,7 +294,7 @@ Curses& GetCurses() {
     if (!c.screen) std::abort();
     set_term(c.screen);
     start_color();
-    constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+    constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
     for (int bg = 0; bg < 8; ++bg) {
       for (int fg = 0; fg < 16; ++fg) {
@@ -361,21 +362,21 @@ void Label(benchmark::State& state) {
   if (GetWorkload().synthetic_board) state.SetLabel("synthetic board");
 }
 
-#define ZAVOVU_CASE(Name, before, after)                                                               \
-  void Ansi16_##Name(benchmark::State& state) {                                                      \
-    Label(state);                                                                                    \
-    RunPresenter(state, platform::ColorMode::kAnsi16, before, after);                                \
-  }                                                                                                  \
-  void TrueColor_##Name(benchmark::State& state) {                                                   \
-    Label(state);                                                                                    \
-    RunPresenter(state, platform::ColorMode::kTrueColor, before, after);                             \
-  }                                                                                                  \
-  void Ncurses_##Name(benchmark::State& state) {                                                     \
-    Label(state);                                                                                    \
-    RunCurses(state, before, after);                                                                 \
-  }                                                                                                  \
-  BENCHMARK(Ansi16_##Name);                                                                          \
-  BENCHMARK(Ncurses_##Name);                                                                         \
+#define ZAVOVU_CASE(Name, before, after)                                 \
+  void Ansi16_##Name(benchmark::State& state) {                          \
+    Label(state);                                                        \
+    RunPresenter(state, platform::ColorMode::kAnsi16, before, after);    \
+  }                                                                      \
+  void TrueColor_##Name(benchmark::State& state) {                       \
+    Label(state);                                                        \
+    RunPresenter(state, platform::ColorMode::kTrueColor, before, after); \
+  }                                                                      \
+  void Ncurses_##Name(benchmark::State& state) {                         \
+    Label(state);                                                        \
+    RunCurses(state, before, after);                                     \
+  }                                                                      \
+  BENCHMARK(Ansi16_##Name);                                              \
+  BENCHMARK(Ncurses_##Name);                                             \
   BENCHMARK(TrueColor_##Name);
 
 ZAVOVU_CASE(FullPaint, nullptr, GetWorkload().board)

@@ -3,8 +3,8 @@
 // program must read nothing outside its own image and write nothing but the
 // lines of its screen, inside the video memory of the mode it set, and its
 // own working storage.
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "pc/machine/machine.h"
+#include "pc/machine/profile.h"
 #include "picshow/detect_adapter.h"
 #include "picshow/display_modes.h"
 #include "picshow/paint_picture.h"
 #include "platform/headless/headless_console.h"
-#include "pc/machine/machine.h"
-#include "pc/machine/profile.h"
 
 namespace {
 

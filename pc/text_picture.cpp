@@ -49,9 +49,8 @@ void DrawTextRows(TextMemory cells, const VgaFont& font, const TextLook& look, i
         std::uint8_t dots = glyph_hidden ? 0 : glyph[line];
         // The cursor is drawn in the cell's foreground over the glyph.
         if (cursor_here && line >= cursor.top && line <= cursor.bottom) dots = 0xFF;
-        std::uint32_t* out = pixels.data() +
-                             static_cast<std::size_t>(row * kGlyphHeight + line) * kTextPictureWidth +
-                             col * kGlyphWidth;
+        std::uint32_t* out =
+            pixels.data() + static_cast<std::size_t>(row * kGlyphHeight + line) * kTextPictureWidth + col * kGlyphWidth;
         for (int dot = 0; dot < kGlyphWidth; ++dot) out[dot] = (dots & (0x80 >> dot)) ? fg : bg;
       }
     }

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <span>
 
-#include "pc/text_mode.h"
 #include "pc/pixel_frame.h"
+#include "pc/text_mode.h"
 #include "pc/vga_font.h"
 
 namespace pc {
 
-inline constexpr int kTextPictureWidth = kTextColumns * kGlyphWidth;   // 640
-inline constexpr int kTextPictureHeight = kTextRows * kGlyphHeight;    // 400
+inline constexpr int kTextPictureWidth = kTextColumns * kGlyphWidth;  // 640
+inline constexpr int kTextPictureHeight = kTextRows * kGlyphHeight;   // 400
 
 // The text palette as 0xRRGGBB: the CGA's colours, which EGA and VGA keep
 // in text mode (colour 6 is brown, not dark yellow).
@@ -48,11 +48,11 @@ CursorLines MapCursorShape(std::uint16_t shape);
 
 // How the screen looks at one moment, beyond the cells themselves.
 struct TextLook {
-  bool blink_lit = true;                   // blinking characters shown
+  bool blink_lit = true;  // blinking characters shown
   std::uint16_t cursor_shape = kCursorHidden;
-  bool cursor_lit = true;                  // the cursor's own blink phase
-  int cursor_column = 0;                   // 0-based; the BIOS puts the
-  int cursor_row = 0;                      // cursor home at a mode set
+  bool cursor_lit = true;  // the cursor's own blink phase
+  int cursor_column = 0;   // 0-based; the BIOS puts the
+  int cursor_row = 0;      // cursor home at a mode set
 };
 
 // Draws rows first_row..last_row (0-based, inclusive) of the cells into

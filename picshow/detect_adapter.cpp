@@ -56,9 +56,7 @@ std::uint16_t DetectAdapter(Program& program) {
 
   const FarPointer table{Get(program, WordField{static_cast<std::uint16_t>(kStateBuffer + 2)}),
                          Get(program, WordField{kStateBuffer})};
-  auto table_byte = [&](int n) {
-    return pc.ReadByte(table.segment, static_cast<std::uint16_t>(table.offset + n));
-  };
+  auto table_byte = [&](int n) { return pc.ReadByte(table.segment, static_cast<std::uint16_t>(table.offset + n)); };
   if (CurrentBiosMode(program) == kMonoTextMode && (table_byte(0) & kMode07Mark)) {
     return HerculesOrNothing(program);
   }

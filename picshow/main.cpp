@@ -4,10 +4,10 @@
 #include <iostream>
 #include <span>
 
-#include "picshow/picshow.h"
 #include "pc/machine/dos_loader.h"
 #include "pc/machine/machine.h"
 #include "pc/machine/profile.h"
+#include "picshow/picshow.h"
 #include "platform/program_exit.h"
 #include "platform/program_runner.h"
 #include "platform/settings.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "picshow/image_layout.h"
 #include "pc/machine/bus.h"
+#include "picshow/image_layout.h"
 
 namespace picshow {
 

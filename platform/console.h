@@ -18,8 +18,8 @@ using pc::kTextBytes;
 using pc::kTextCells;
 using pc::kTextColumns;
 using pc::kTextRows;
-using pc::TextMemory;
 using pc::PixelFrame;
+using pc::TextMemory;
 
 class Console {
  public:

@@ -8,8 +8,7 @@ namespace {
 
 constexpr std::uint8_t kBlock = 0xDB;  // █
 constexpr std::uint8_t kDarkBlueShade = 0x01;
-constexpr std::array<WalkMove, 4> kMoveOrder = {WalkMove::kRight, WalkMove::kLeft, WalkMove::kDown,
-                                                WalkMove::kUp};
+constexpr std::array<WalkMove, 4> kMoveOrder = {WalkMove::kRight, WalkMove::kLeft, WalkMove::kDown, WalkMove::kUp};
 
 // Cell numbers follow the linear rule: right of column 80 is column 1 of
 // the next row.
@@ -76,7 +75,8 @@ void WalkGroup(Magazine& magazine, Walk& walk, int start, std::uint8_t follow_at
     }
     if (!moved) {
       --walk.StackTop;
-      if (walk.StackTop > 0) walk.Position = static_cast<std::int16_t>(walk.Position - Offset(walk.DirStack[walk.StackTop - 1]));
+      if (walk.StackTop > 0)
+        walk.Position = static_cast<std::int16_t>(walk.Position - Offset(walk.DirStack[walk.StackTop - 1]));
     }
   } while (walk.StackTop >= 1);
 }

@@ -28,7 +28,9 @@ constexpr LabelSpan kLabelSpans[] = {
     {60, 71, 4},  // QUIT
 };
 
-std::uint8_t UpperCase(std::uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 32) : key; }
+std::uint8_t UpperCase(std::uint8_t key) {
+  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 32) : key;
+}
 
 void PutRun(Toolkit& kit, int col, int row, std::uint8_t ch, int count) {
   const std::string run(static_cast<std::size_t>(count), static_cast<char>(ch));

@@ -22,18 +22,10 @@ TEST(ViewerFrameImage, HoldsTheRegionsTheViewerDrawsOver) {
   screen.fill({32, 0x07});
   ExpandScreenImage(ViewerFrameImage, screen, pc::kViewerFrameImageBytes);
   const std::vector<Region> regions = {
-      {1, 1, 3, 76, {0xDC}, {0x07}},
-      {2, 2, 6, 73, {0xDF}, {0x3F}},
-      {3, 3, 7, 73, {0xC4}, {0x1F}},
-      {20, 20, 7, 73, {0xC4}, {0x1F}},
-      {4, 19, 7, 73, {0xDB}, {0x01}},
-      {2, 17, 1, 1, {0xDE}, {0x07}},
-      {3, 20, 6, 6, {' '}, {0x3F}},
-      {3, 17, 2, 5, {0xDB}, {0x0F}},
-      {3, 20, 74, 75, {0xB2}, {0x0F}},
-      {3, 20, 76, 77, {0xDB}, {0x0F}},
-      {2, 21, 78, 78, {0xDD}, {0x07}},
-      {21, 21, 6, 73, {0xDC}, {0x3F}},
+      {1, 1, 3, 76, {0xDC}, {0x07}},         {2, 2, 6, 73, {0xDF}, {0x3F}},   {3, 3, 7, 73, {0xC4}, {0x1F}},
+      {20, 20, 7, 73, {0xC4}, {0x1F}},       {4, 19, 7, 73, {0xDB}, {0x01}},  {2, 17, 1, 1, {0xDE}, {0x07}},
+      {3, 20, 6, 6, {' '}, {0x3F}},          {3, 17, 2, 5, {0xDB}, {0x0F}},   {3, 20, 74, 75, {0xB2}, {0x0F}},
+      {3, 20, 76, 77, {0xDB}, {0x0F}},       {2, 21, 78, 78, {0xDD}, {0x07}}, {21, 21, 6, 73, {0xDC}, {0x3F}},
       {22, 22, 2, 77, {0xDF}, {0x7F, 0x07}},
   };
   for (const auto& r : regions) {

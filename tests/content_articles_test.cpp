@@ -75,8 +75,7 @@ TEST(MagazineArticles, EachFitsTheViewerAndFillsItsRange) {
     const auto range = static_cast<std::size_t>(entry->range_end - entry->range_start);
     EXPECT_LE(lines, kMostLines);
     EXPECT_LE(bytes, range);
-    EXPECT_GE(static_cast<double>(bytes), kLeastFill * static_cast<double>(range))
-        << bytes << " bytes of " << range;
+    EXPECT_GE(static_cast<double>(bytes), kLeastFill * static_cast<double>(range)) << bytes << " bytes of " << range;
   }
 }
 

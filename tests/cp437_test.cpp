@@ -7,8 +7,8 @@ namespace {
 
 TEST(Cp437, KnownGlyphs) {
   const std::pair<int, char32_t> cases[] = {
-      {0, U' '},       {1, U'\u263A'},  {13, U'\u266A'}, {27, U'\u2190'}, {32, U' '},
-      {65, U'A'},      {127, U'\u2302'}, {0x80, U'\u00C7'}, {0xB0, U'\u2591'}, {0xB2, U'\u2593'},
+      {0, U' '},         {1, U'\u263A'},    {13, U'\u266A'},   {27, U'\u2190'},   {32, U' '},
+      {65, U'A'},        {127, U'\u2302'},  {0x80, U'\u00C7'}, {0xB0, U'\u2591'}, {0xB2, U'\u2593'},
       {0xC4, U'\u2500'}, {0xDB, U'\u2588'}, {0xDC, U'\u2584'}, {0xDD, U'\u258C'}, {0xDE, U'\u2590'},
       {0xDF, U'\u2580'}, {0xE1, U'\u00DF'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
   };
@@ -39,7 +39,7 @@ TEST(Utf8ToCp437, ConvertsAndNamesTheFirstBadCharacter) {
   std::size_t bad = 99;
   EXPECT_FALSE(pc::Utf8ToCp437("ab\u20AC", &bad));  // the euro sign came after the PC
   EXPECT_EQ(bad, 2u);
-  EXPECT_FALSE(pc::Utf8ToCp437("ab\xC3", &bad));    // truncated sequence
+  EXPECT_FALSE(pc::Utf8ToCp437("ab\xC3", &bad));  // truncated sequence
   EXPECT_EQ(bad, 2u);
   EXPECT_FALSE(pc::Utf8ToCp437("\xC0\x80", &bad));  // overlong NUL
 }

@@ -83,7 +83,9 @@ inline std::vector<std::uint32_t> WaitsMs(std::size_t count, std::uint32_t ms) {
   return std::vector<std::uint32_t>(count, ms * 1000u);
 }
 
-inline bool SameScreen(const TextScreen& a, const TextScreen& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
+inline bool SameScreen(const TextScreen& a, const TextScreen& b) {
+  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
 
 // The first cell where two screens differ, for failure messages.
 inline std::string FirstDifference(const TextScreen& a, const TextScreen& b) {

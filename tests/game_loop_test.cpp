@@ -92,7 +92,7 @@ TEST(StartUp, DimsOnlyBlanksOnBlack) {
     std::uint8_t ch, attr, after;
   };
   const std::vector<Case> cases = {
-      {32, 0x0A, 0x00}, {32, 0x0F, 0x00}, {32, 0x66, 0x66}, {32, 0x18, 0x18},
+      {32, 0x0A, 0x00}, {32, 0x0F, 0x00},   {32, 0x66, 0x66}, {32, 0x18, 0x18},
       {32, 0x8A, 0x8A}, {0xDB, 0x0C, 0x0C}, {0, 0x07, 0x07},
   };
   GameFixture f({}, false);
@@ -120,7 +120,8 @@ TEST(StartUp, DataFileFailuresStopWithTheirDosError) {
     EXPECT_EQ(out.exit_code, c.code) << c.name;
     char number[8];
     std::snprintf(number, sizeof number, "%03d", c.code);
-    EXPECT_TRUE(std::regex_match(out.report, std::regex(std::string("Runtime error ") + number + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+    EXPECT_TRUE(std::regex_match(
+        out.report, std::regex(std::string("Runtime error ") + number + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
         << c.name << ": " << out.report;
     // The board stays and the cursor stays hidden: no shutdown step ran.
     GameFixture board;
@@ -186,7 +187,7 @@ TEST(MainLoop, CtrlCInThePollEndsWithoutShutdown) {
 TEST(MainLoop, QuitFromTheQuitMenuEndsNormally) {
   std::vector<std::uint8_t> keys;
   for (int i = 0; i < 8; ++i) keys.insert(keys.end(), {kExt, kRight});  // 37 -> 61, under QUIT
-  keys.insert(keys.end(), {kEnter, kEsc, kEnter, kEnter});                // Esc only closes; then Quit
+  keys.insert(keys.end(), {kEnter, kEsc, kEnter, kEnter});              // Esc only closes; then Quit
   LoopRun run(keys);
   EXPECT_TRUE(run.out.ended_normally);
   EXPECT_EQ(run.f.magazine.game.CannonX, 61);

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "pc/machine/dos_loader.h"
-#include "platform/headless/headless_console.h"
 #include "pc/machine/machine.h"
-#include "platform/program_exit.h"
 #include "pc/machine/video_bios.h"
 #include "pc/machine/video_picture.h"
+#include "platform/headless/headless_console.h"
+#include "platform/program_exit.h"
 
 namespace platform {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "pc/machine/video_bios.h"
 #include "picshow/detect_adapter.h"
 #include "picshow/pc_services.h"
-#include "pc/machine/video_bios.h"
 #include "tests/picshow_rig.h"
 
 namespace picshow_test {
@@ -49,17 +49,29 @@ TEST(DetectAdapter, EveryProfileInEveryModeItsBiosSets) {
       {"none", 0x03, picshow::kNoAdapter, "no video memory at all"},
       // The mode table decides between the kinds when the state service is there.
       {"vga", 0x03, picshow::kCga, "13h without 12h (an MCGA)",
-       [](pc::MachineProfile& p) { p.mode_table = {0x7F, 0x00, 0x0A}; }},
+       [](pc::MachineProfile& p) {
+         p.mode_table = {0x7F, 0x00, 0x0A};
+       }},
       {"vga", 0x03, picshow::kEga, "12h without 13h: still an EGA-class card",
-       [](pc::MachineProfile& p) { p.mode_table = {0xFF, 0xE0, 0x07}; }},
+       [](pc::MachineProfile& p) {
+         p.mode_table = {0xFF, 0xE0, 0x07};
+       }},
       {"vga", 0x03, picshow::kEga, "0Fh and 10h only",
-       [](pc::MachineProfile& p) { p.mode_table = {0xFF, 0xE0, 0x01}; }},
+       [](pc::MachineProfile& p) {
+         p.mode_table = {0xFF, 0xE0, 0x01};
+       }},
       {"vga", 0x03, picshow::kCga, "10h without 0Fh",
-       [](pc::MachineProfile& p) { p.mode_table = {0xFF, 0x60, 0x01}; }},
+       [](pc::MachineProfile& p) {
+         p.mode_table = {0xFF, 0x60, 0x01};
+       }},
       {"vga", 0x07, picshow::kNoAdapter, "mode 07h marked, no retrace bit",
-       [](pc::MachineProfile& p) { p.mode_table = {0x80, 0x00, 0x00}; }},
+       [](pc::MachineProfile& p) {
+         p.mode_table = {0x80, 0x00, 0x00};
+       }},
       {"vga", 0x07, picshow::kCga, "mode 07h not marked: the table decides",
-       [](pc::MachineProfile& p) { p.mode_table = {0x7F, 0x00, 0x00}; }},
+       [](pc::MachineProfile& p) {
+         p.mode_table = {0x7F, 0x00, 0x00};
+       }},
   };
   for (const DetectCase& c : cases) {
     pc::MachineProfile profile = Profile(c.profile);

@@ -51,8 +51,8 @@ TEST(SetUpMode, EachKindAcceptsItsPicturesAndSetsItsMode) {
     Rig rig(Profile(c.profile), MakeImage(fields, {}));
     picshow::Set(rig.program, picshow::kAdapterKind, c.kind);
     const std::vector<std::uint8_t> text_before = rig.pc->video().colour_memory;
-    const std::string what = std::string(c.profile) + " kind " + std::to_string(c.kind) + " planes " +
-                             std::to_string(c.planes);
+    const std::string what =
+        std::string(c.profile) + " kind " + std::to_string(c.kind) + " planes " + std::to_string(c.planes);
     EXPECT_EQ(picshow::SetUpMode(rig.program), c.accepted) << what;
     EXPECT_EQ(rig.pc->video().bios_mode, c.bios_mode) << what;
     if (!c.accepted) {

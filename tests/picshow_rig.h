@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "picshow/image_layout.h"
-#include "picshow/program_image.h"
 #include "pc/machine/dos_loader.h"
-#include "platform/headless/headless_console.h"
 #include "pc/machine/machine.h"
 #include "pc/machine/profile.h"
+#include "picshow/image_layout.h"
+#include "picshow/program_image.h"
+#include "platform/headless/headless_console.h"
 #include "tools/picture_builder.h"
 
 namespace picshow_test {
@@ -28,9 +28,7 @@ struct PictureFields {
   std::uint16_t encoding = 2;
 };
 
-inline pc::MachineProfile Profile(const std::string& name) {
-  return pc::FindMachineProfile(name).value();
-}
+inline pc::MachineProfile Profile(const std::string& name) { return pc::FindMachineProfile(name).value(); }
 
 // The built layout (messages, tables, working storage) with the header
 // fields and data replaced.

@@ -70,12 +70,14 @@ TEST(TerminalDisplay, ShowsEveryCodeAsItsGlyphInItsColours) {
       const auto& cell = screen.At(code / 80, code % 80);
       const int fg = code % 16;
       const int bg = (code / 16) % 8;
-      const std::string where = std::string(mode.truecolor ? "24-bit" : "16 colours") + ", code " + std::to_string(code);
+      const std::string where =
+          std::string(mode.truecolor ? "24-bit" : "16 colours") + ", code " + std::to_string(code);
       const bool blank = code == 0 || code == 32 || code == 255;
       if (blank) {
         EXPECT_TRUE(cell.ch == U' ' || cell.ch == U'\u00A0') << where;
       } else {
-        EXPECT_EQ(static_cast<std::uint32_t>(cell.ch), static_cast<std::uint32_t>(pc::Cp437ToUnicode(static_cast<std::uint8_t>(code))))
+        EXPECT_EQ(static_cast<std::uint32_t>(cell.ch),
+                  static_cast<std::uint32_t>(pc::Cp437ToUnicode(static_cast<std::uint8_t>(code))))
             << where;
       }
       const TermColor want_bg = mode.truecolor ? TermColor::Rgb(pc::kPcTextColors[static_cast<std::size_t>(bg)])
@@ -112,7 +114,12 @@ TEST(TerminalDisplay, KeysArriveAsPcKeyBytes) {
       {"ctrl-right", {}, "\x1b[1;5C", "", "00 4D"},
       {"ss3 home", {}, "\x1bOH", "", "00 47"},
       {"rxvt end", {}, "\x1b[8~", "", "00 4F"},
-      {"unknown sequence gives nothing", {}, "\x1b[24~" "q", "", "71"},
+      {"unknown sequence gives nothing",
+       {},
+       "\x1b[24~"
+       "q",
+       "",
+       "71"},
       {"code page letters", {}, "", "\xc3\xa9\xe2\x96\x88", "82 DB"},
   };
   for (const Case& c : cases) {
@@ -189,10 +196,10 @@ TEST(TerminalDisplay, PicturesShowAsHalfBlocksAndTextComesBack) {
 TEST(TerminalDisplay, EveryWayOutGivesTheTerminalBack) {
   struct Case {
     const char* name;
-    const char* key;    // a key to end it, or
-    int signal_number;  // a signal to end it
-    int status;         // as the shell reports it
-    const char* report; // text the program leaves below the screen
+    const char* key;     // a key to end it, or
+    int signal_number;   // a signal to end it
+    int status;          // as the shell reports it
+    const char* report;  // text the program leaves below the screen
   };
   const Case cases[] = {
       {"normal end", "x", 0, 42, ""},
@@ -224,7 +231,9 @@ TEST(TerminalDisplay, EveryWayOutGivesTheTerminalBack) {
       // Wait for the shell's prompt ("$ " or "# ", trimmed) on a line of its own.
       ASSERT_TRUE(tmux.WaitUntil([](const std::string& s) {
         return s.find("\n#\n") != std::string::npos || s.find("\n$\n") != std::string::npos;
-      })) << c.name << "\n" << tmux.Capture();
+      })) << c.name
+          << "\n"
+          << tmux.Capture();
     }
     const std::string after = tmux.Capture();
     if (c.status >= 0) {
@@ -239,15 +248,15 @@ TEST(TerminalDisplay, EveryWayOutGivesTheTerminalBack) {
     }
     const auto modes = tmux.CheckTerminalModes();
     ASSERT_TRUE(modes) << c.name << "\n" << tmux.Capture();
-    EXPECT_TRUE(modes->canonical && modes->echo && modes->signals && modes->output_processing)
-        << c.name << "\n" << modes->stty;
+    EXPECT_TRUE(modes->canonical && modes->echo && modes->signals && modes->output_processing) << c.name << "\n"
+                                                                                               << modes->stty;
     // Auto-wrap is back on: a long line wraps instead of piling up at the
     // right edge.
     ASSERT_TRUE(tmux.SendText("clear; printf '%0100d\\n' 0 | tr 0 w; echo \"WRAP\"\"DONE\""));
     ASSERT_TRUE(tmux.SendKeys({"Enter"}));
     ASSERT_TRUE(tmux.WaitForText("WRAPDONE")) << c.name;
-    EXPECT_NE(tmux.Capture().find("\n" + std::string(20, 'w') + "\n"), std::string::npos)
-        << c.name << ": no wrap\n" << tmux.Capture();
+    EXPECT_NE(tmux.Capture().find("\n" + std::string(20, 'w') + "\n"), std::string::npos) << c.name << ": no wrap\n"
+                                                                                          << tmux.Capture();
   }
 }
 
@@ -259,7 +268,8 @@ TEST(TerminalDisplay, WithoutATerminalSaysSoAndExitsWithOne) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   std::ifstream err(err_path);
   std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "terminal_probe: standard input and output must be a terminal (PC_DISPLAY=headless runs without one)\n");
+  EXPECT_EQ(text,
+            "terminal_probe: standard input and output must be a terminal (PC_DISPLAY=headless runs without one)\n");
 }
 
 TEST(TerminalDisplay, IdlePollingCostsAlmostNoProcessorTime) {

@@ -39,7 +39,8 @@ Screen RandomScreen(std::mt19937& rng) {
     const auto attr = static_cast<std::uint8_t>(any(rng));
     const bool blank = any(rng) % 3 == 0;
     for (int k = 0; k < run && i < pc::kTextCells; ++k, ++i) {
-      s[static_cast<std::size_t>(2 * i)] = blank ? static_cast<std::uint8_t>(" \0\xff"[k % 3]) : static_cast<std::uint8_t>(any(rng));
+      s[static_cast<std::size_t>(2 * i)] =
+          blank ? static_cast<std::uint8_t>(" \0\xff"[k % 3]) : static_cast<std::uint8_t>(any(rng));
       s[static_cast<std::size_t>(2 * i + 1)] = attr;
     }
   }
@@ -58,7 +59,8 @@ std::string Differences(const TerminalModel& model, const Screen& s) {
     if (IsBlankGlyph(ch)) {
       same = same && (cell.ch == U' ' || cell.ch == U'\u00A0');
     } else {
-      same = same && cell.ch == pc::Cp437ToUnicode(ch) && cell.foreground == (attr & 15) && cell.blink == ((attr & 0x80) != 0);
+      same = same && cell.ch == pc::Cp437ToUnicode(ch) && cell.foreground == (attr & 15) &&
+             cell.blink == ((attr & 0x80) != 0);
     }
     if (!same) {
       char text[96];
@@ -209,7 +211,8 @@ TEST(TerminalPresenter, EveryCodeGoesOutAsItsGlyphAndNeverAsAControl) {
       if (IsBlankGlyph(static_cast<std::uint8_t>(code))) {
         EXPECT_TRUE(cell.ch == U' ' || cell.ch == U'\u00A0') << "code " << code;
       } else {
-        EXPECT_EQ(static_cast<std::uint32_t>(cell.ch), static_cast<std::uint32_t>(pc::Cp437ToUnicode(static_cast<std::uint8_t>(code))))
+        EXPECT_EQ(static_cast<std::uint32_t>(cell.ch),
+                  static_cast<std::uint32_t>(pc::Cp437ToUnicode(static_cast<std::uint8_t>(code))))
             << "code " << code;
       }
     }
@@ -230,11 +233,10 @@ TEST(TerminalPresenter, ColoursFollowTheModeAndBrightIsNeverBold) {
     const char* rgb_fg;
   };
   const Case cases[] = {
-      {0, "30", "40", "38;2;0;0;0"},       {1, "34", "44", "38;2;0;0;170"},
-      {3, "36", "46", "38;2;0;170;170"},   {4, "31", "41", "38;2;170;0;0"},
-      {6, "33", "43", "38;2;170;85;0"},    {7, "37", "47", "38;2;170;170;170"},
-      {8, "90", "40", "38;2;85;85;85"},    {9, "94", "44", "38;2;85;85;255"},
-      {14, "93", "43", "38;2;255;255;85"}, {15, "97", "47", "38;2;255;255;255"},
+      {0, "30", "40", "38;2;0;0;0"},        {1, "34", "44", "38;2;0;0;170"},   {3, "36", "46", "38;2;0;170;170"},
+      {4, "31", "41", "38;2;170;0;0"},      {6, "33", "43", "38;2;170;85;0"},  {7, "37", "47", "38;2;170;170;170"},
+      {8, "90", "40", "38;2;85;85;85"},     {9, "94", "44", "38;2;85;85;255"}, {14, "93", "43", "38;2;255;255;85"},
+      {15, "97", "47", "38;2;255;255;255"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ForegroundParameters(ColorMode::kAnsi16, c.color), c.ansi_fg) << int(c.color);

@@ -19,12 +19,11 @@ namespace {
 
 using pc::kTextColumns;
 
-constexpr int kEchoRow = 7;    // 0-based
+constexpr int kEchoRow = 7;  // 0-based
 constexpr int kCountRow = 10;
 constexpr int kMaxEchoed = 52;
 
-void Put(std::array<std::uint8_t, pc::kTextBytes>& text, int row, int column, const std::string& s,
-         std::uint8_t attr) {
+void Put(std::array<std::uint8_t, pc::kTextBytes>& text, int row, int column, const std::string& s, std::uint8_t attr) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const auto at = static_cast<std::size_t>((row * kTextColumns + column) * 2) + 2 * i;
     if (at + 1 >= text.size()) return;

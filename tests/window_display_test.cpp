@@ -11,9 +11,9 @@
 #include <functional>
 #include <thread>
 
-#include "platform/snapshot/png_file.h"
-#include "platform/program_exit.h"
 #include "pc/text_picture.h"
+#include "platform/program_exit.h"
+#include "platform/snapshot/png_file.h"
 #include "platform/window/window_console.h"
 #include "tests/window_xserver.h"
 
@@ -73,7 +73,8 @@ pc::PixelFrame StripedFrame(int width, int height) {
   frame.pixels.resize(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      frame.pixels[y * width + x] = ((x ^ y) & 1) ? 0xFFFFFF : static_cast<std::uint32_t>((x & 0xFF) << 16 | (y & 0xFF));
+      frame.pixels[y * width + x] =
+          ((x ^ y) & 1) ? 0xFFFFFF : static_cast<std::uint32_t>((x & 0xFF) << 16 | (y & 0xFF));
     }
   }
   return frame;
@@ -211,7 +212,7 @@ TEST_F(WindowDisplay, ResizedWindowShowsWholeMultiplesWithBlackAround) {
   ASSERT_TRUE(grab);
   ASSERT_EQ(grab->width, 1000);
   for (const auto& [x, y] : {std::pair{0, 0}, std::pair{179, 350}, std::pair{820, 350}, std::pair{500, 109},
-                              std::pair{500, 590}, std::pair{999, 699}}) {
+                             std::pair{500, 590}, std::pair{999, 699}}) {
     EXPECT_EQ(grab->pixels[y * grab->width + x], 0u) << "border at " << x << "," << y;
   }
 }
@@ -220,9 +221,9 @@ TEST_F(WindowDisplay, KeysTypedOnTheDesktopGiveThePcBytes) {
   const auto cells = SteadyScreen();
   console_->AttachText(pc::TextMemory(cells));
   console_->Wait(0);
-  ASSERT_TRUE(window_test::TypeKeys(g_server.display, window_,
-                                    {"Right", "Up", "a", "shift+b", "7", "Return", "Escape", "Home", "Next",
-                                     "ctrl+Pause", "ctrl+c", "z"}));
+  ASSERT_TRUE(window_test::TypeKeys(
+      g_server.display, window_,
+      {"Right", "Up", "a", "shift+b", "7", "Return", "Escape", "Home", "Next", "ctrl+Pause", "ctrl+c", "z"}));
   EXPECT_EQ(ReadKeys(14), (std::vector<int>{0, 77, 0, 72, 'a', 'B', '7', 13, 27, 0, 71, 0, 81, 3}));
   EXPECT_EQ(ReadKeys(1), (std::vector<int>{'z'}));
 }
@@ -300,7 +301,8 @@ TEST_F(WindowDisplay, BlinkingCellsAndTheCursorTurnOnAndOff) {
         console_->KeyWaiting();
         const auto shown = console_->ReadBackPicture();
         return shown && shown->pixels == expected.pixels;
-      })) << "blink " << (blink_lit ? "lit" : "dark") << ", cursor " << (cursor_lit ? "lit" : "dark");
+      })) << "blink "
+          << (blink_lit ? "lit" : "dark") << ", cursor " << (cursor_lit ? "lit" : "dark");
     }
   }
 }

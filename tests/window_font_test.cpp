@@ -115,8 +115,8 @@ TEST_F(VgaFontFile, ReadsCompressedAndPlainFiles) {
   ASSERT_EQ(gzwrite(out, font.data(), static_cast<unsigned>(font.size())), static_cast<int>(font.size()));
   gzclose(out);
   const std::string plain = (dir_ / "font.psf").string();
-  std::ofstream(plain, std::ios::binary).write(reinterpret_cast<const char*>(font.data()),
-                                               static_cast<std::streamsize>(font.size()));
+  std::ofstream(plain, std::ios::binary)
+      .write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
   for (const std::string& path : {gz, plain}) {
     std::string error;
     const auto loaded = pc::ReadFontFile(path, &error);

@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
+#include "pc/text_picture.h"
 #include "platform/snapshot/png_file.h"
 #include "platform/snapshot/snapshot.h"
-#include "pc/text_picture.h"
 
 namespace platform {
 namespace {
@@ -48,14 +48,9 @@ TEST(TextPicture, AttributesGiveTheExactPcColours) {
   const Case cases[] = {
       {0x1E, 0xFFFF55, 0x0000AA},  // yellow on blue
       {0x06, 0xAA5500, 0x000000},  // brown, not dark yellow
-      {0x4F, 0xFFFFFF, 0xAA0000},
-      {0x79, 0x5555FF, 0xAAAAAA},
-      {0x38, 0x555555, 0x00AAAA},
-      {0x2D, 0xFF55FF, 0x00AA00},
-      {0x5A, 0x55FF55, 0xAA00AA},
-      {0x6B, 0x55FFFF, 0xAA5500},
-      {0x0C, 0xFF5555, 0x000000},
-      {0xF0, 0x000000, 0xAAAAAA},  // bit 7 blinks; it never brightens the background
+      {0x4F, 0xFFFFFF, 0xAA0000}, {0x79, 0x5555FF, 0xAAAAAA}, {0x38, 0x555555, 0x00AAAA},
+      {0x2D, 0xFF55FF, 0x00AA00}, {0x5A, 0x55FF55, 0xAA00AA}, {0x6B, 0x55FFFF, 0xAA5500},
+      {0x0C, 0xFF5555, 0x000000}, {0xF0, 0x000000, 0xAAAAAA},  // bit 7 blinks; it never brightens the background
   };
   const pc::VgaFont font = TestFont();
   for (const Case& c : cases) {
@@ -101,9 +96,9 @@ TEST(TextPicture, BlinkPhasesFollowThePcRates) {
     bool text_lit;
     bool cursor_lit;
   };
-  const Case cases[] = {{0, true, true},      {132, true, true},  {133, true, false}, {266, true, true},
-                        {267, false, true},   {400, false, false}, {533, false, true}, {534, true, true},
-                        {1068, true, true}};
+  const Case cases[] = {{0, true, true},    {132, true, true},  {133, true, false},
+                        {266, true, true},  {267, false, true}, {400, false, false},
+                        {533, false, true}, {534, true, true},  {1068, true, true}};
   for (const Case& c : cases) {
     EXPECT_EQ(pc::BlinkLitAt(c.ms), c.text_lit) << c.ms << " ms";
     EXPECT_EQ(pc::CursorLitAt(c.ms), c.cursor_lit) << c.ms << " ms";

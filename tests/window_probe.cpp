@@ -57,7 +57,9 @@ int RunPixels(platform::Console& console) {
     for (int x = 0; x < 320; ++x) {
       // Stripes one dot wide show any dot lost or doubled in the stretch.
       const std::uint32_t stripe = ((x ^ y) & 1) ? 0xFFFFFF : 0x000000;
-      frame.pixels[y * 320 + x] = (x < 160) ? stripe : (static_cast<std::uint32_t>(x * 255 / 319) << 16 | static_cast<std::uint32_t>(y) << 8 | 0x40);
+      frame.pixels[y * 320 + x] =
+          (x < 160) ? stripe
+                    : (static_cast<std::uint32_t>(x * 255 / 319) << 16 | static_cast<std::uint32_t>(y) << 8 | 0x40);
     }
   }
   console.ShowPixels(frame);

@@ -117,7 +117,8 @@ std::string PenChange(const Pen& from, std::uint8_t attr, bool foreground_matter
     Pen result = base;
     if (bold && !base.bold) params.push_back("1"), result.bold = true;
     if (blink && !base.blink) params.push_back("5"), result.blink = true;
-    if (foreground_matters && base.fg != fg) params.push_back("3" + std::to_string(kPcToAnsiColour[fg])), result.fg = fg;
+    if (foreground_matters && base.fg != fg)
+      params.push_back("3" + std::to_string(kPcToAnsiColour[fg])), result.fg = fg;
     if (base.bg != bg) params.push_back("4" + std::to_string(kPcToAnsiColour[bg])), result.bg = bg;
     std::string seq;
     if (reset || !params.empty()) {

@@ -120,7 +120,8 @@ std::optional<Art> ParseArt(std::string_view source, ArtError* error) {
       if (keys[c] == ' ') continue;
       const auto found = palette.find(keys[c]);
       if (found == palette.end()) {
-        return fail(src_line, "column " + std::to_string(c + 1) + ": colour key '" + keys[c] + "' is not in the palette");
+        return fail(src_line,
+                    "column " + std::to_string(c + 1) + ": colour key '" + keys[c] + "' is not in the palette");
       }
       ArtCell& cell = art.at(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
       cell.drawn = true;

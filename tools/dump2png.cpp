@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/snapshot/png_file.h"
-#include "platform/snapshot/snapshot.h"
 #include "pc/text_picture.h"
 #include "pc/vga_font.h"
+#include "platform/snapshot/png_file.h"
+#include "platform/snapshot/snapshot.h"
 
 namespace {
 

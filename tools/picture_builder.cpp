@@ -4,8 +4,8 @@
 #include <map>
 #include <string_view>
 
-#include "picshow/image_layout.h"
 #include "pc/machine/dos_loader.h"
+#include "picshow/image_layout.h"
 
 namespace tools {
 

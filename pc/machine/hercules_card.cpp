@@ -7,8 +7,8 @@ constexpr std::uint8_t kFloatingBus = 0xFF;
 constexpr std::uint8_t kVerticalSync = 0x80;  // Hercules: low during retrace
 constexpr std::uint8_t kVideoDots = 0x08;
 constexpr std::uint8_t kHorizontalDrive = 0x01;
-constexpr std::uint8_t kUnusedHigh = 0x70;    // read back set on the monochrome cards
-constexpr std::uint64_t kScanLineUs = 54;     // 18.4 kHz horizontal rate
+constexpr std::uint8_t kUnusedHigh = 0x70;  // read back set on the monochrome cards
+constexpr std::uint64_t kScanLineUs = 54;   // 18.4 kHz horizontal rate
 
 }  // namespace
 

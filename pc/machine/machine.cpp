@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/program_exit.h"
 #include "pc/machine/vga_dac.h"
 #include "pc/machine/vga_sequencer.h"
 #include "pc/machine/video_bios.h"
 #include "pc/machine/video_picture.h"
+#include "platform/program_exit.h"
 
 namespace pc {
 namespace {

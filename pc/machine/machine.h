@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
 #include "pc/machine/bus.h"
 #include "pc/machine/profile.h"
 #include "pc/machine/video.h"
+#include "platform/console.h"
 
 namespace pc {
 

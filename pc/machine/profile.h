@@ -13,9 +13,9 @@ namespace pc {
 
 // What answers a read of port 3BAh.
 enum class MonoStatus {
-  kNone,      // nothing decodes the port: the bus reads FFh
-  kSteady,    // a monochrome display adapter, or an EGA/VGA in mode 07h: bit 7 stays 0
-  kRetrace,   // a Hercules card: bit 7 follows vertical retrace, low while it lasts
+  kNone,     // nothing decodes the port: the bus reads FFh
+  kSteady,   // a monochrome display adapter, or an EGA/VGA in mode 07h: bit 7 stays 0
+  kRetrace,  // a Hercules card: bit 7 follows vertical retrace, low while it lasts
 };
 
 struct MachineProfile {

@@ -25,10 +25,9 @@ struct VgaSequencer {
 };
 
 struct VideoPlanes {
-  std::array<std::vector<std::uint8_t>, kPlaneCount> planes{std::vector<std::uint8_t>(kPlaneBytes),
-                                                          std::vector<std::uint8_t>(kPlaneBytes),
-                                                          std::vector<std::uint8_t>(kPlaneBytes),
-                                                          std::vector<std::uint8_t>(kPlaneBytes)};
+  std::array<std::vector<std::uint8_t>, kPlaneCount> planes{
+      std::vector<std::uint8_t>(kPlaneBytes), std::vector<std::uint8_t>(kPlaneBytes),
+      std::vector<std::uint8_t>(kPlaneBytes), std::vector<std::uint8_t>(kPlaneBytes)};
 };
 
 void WriteSequencerPort(VgaSequencer& sequencer, std::uint16_t port, std::uint8_t value);

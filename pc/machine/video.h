@@ -35,7 +35,7 @@ struct PcVideo {
   EgaPalette palette;
   VgaDac dac;
   HerculesCard hercules;
-  std::vector<std::uint8_t> rom;            // at C000h
+  std::vector<std::uint8_t> rom;  // at C000h
 };
 
 // A powered-on adapter of the profile, in its start mode.

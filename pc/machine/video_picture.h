@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "pc/text_mode.h"
 #include "pc/machine/video.h"
 #include "pc/pixel_frame.h"
+#include "pc/text_mode.h"
 
 namespace pc {
 

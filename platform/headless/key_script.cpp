@@ -29,8 +29,7 @@ constexpr std::array<NamedKey, 11> kNamedKeys = {{
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ParseKeyScript(std::string_view script,
-                                                        KeyScriptError* error) {
+std::optional<std::vector<std::uint8_t>> ParseKeyScript(std::string_view script, KeyScriptError* error) {
   std::vector<std::uint8_t> keys;
   auto fail = [&](std::size_t at, std::string message) -> std::optional<std::vector<std::uint8_t>> {
     if (error) *error = {at, std::move(message)};
@@ -60,8 +59,8 @@ std::optional<std::vector<std::uint8_t>> ParseKeyScript(std::string_view script,
     const std::size_t start = pos;
     const auto cp = pc::DecodeUtf8(script, pos);
     if (!cp) return fail(start, "malformed UTF-8");
-    const auto code = *cp < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*cp))
-                                 : pc::UnicodeToCp437(*cp);
+    const auto code =
+        *cp < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*cp)) : pc::UnicodeToCp437(*cp);
     if (!code) return fail(start, "character not in code page 437");
     // A key byte 0 announces a scan code; a bare one would swallow the next key.
     if (*code == 0) return fail(start, "a NUL is no key; name the key in braces");

@@ -34,7 +34,6 @@ struct KeyScriptError {
 };
 
 // Parses a key script; on failure returns nothing and fills error.
-std::optional<std::vector<std::uint8_t>> ParseKeyScript(std::string_view script,
-                                                        KeyScriptError* error = nullptr);
+std::optional<std::vector<std::uint8_t>> ParseKeyScript(std::string_view script, KeyScriptError* error = nullptr);
 
 }  // namespace platform

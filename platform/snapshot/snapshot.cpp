@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/snapshot/png_file.h"
 #include "pc/text_picture.h"
 #include "pc/vga_font.h"
+#include "platform/snapshot/png_file.h"
 
 namespace platform {
 

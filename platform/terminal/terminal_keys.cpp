@@ -64,21 +64,43 @@ std::optional<int> FirstParameter(const KeyDecoder& d) {
 // and controlled arrows, which come without parameters.
 bool PutLetterKey(std::uint8_t final_byte, bool plain, KeyQueue& keys) {
   switch (final_byte) {
-    case 'A': PutScan(keys, ScanCode::kUp); return true;
-    case 'B': PutScan(keys, ScanCode::kDown); return true;
-    case 'C': PutScan(keys, ScanCode::kRight); return true;
-    case 'D': PutScan(keys, ScanCode::kLeft); return true;
-    case 'H': PutScan(keys, ScanCode::kHome); return true;
-    case 'F': PutScan(keys, ScanCode::kEnd); return true;
-    default: break;
+    case 'A':
+      PutScan(keys, ScanCode::kUp);
+      return true;
+    case 'B':
+      PutScan(keys, ScanCode::kDown);
+      return true;
+    case 'C':
+      PutScan(keys, ScanCode::kRight);
+      return true;
+    case 'D':
+      PutScan(keys, ScanCode::kLeft);
+      return true;
+    case 'H':
+      PutScan(keys, ScanCode::kHome);
+      return true;
+    case 'F':
+      PutScan(keys, ScanCode::kEnd);
+      return true;
+    default:
+      break;
   }
   if (!plain) return false;
   switch (final_byte) {
-    case 'a': PutScan(keys, ScanCode::kUp); return true;
-    case 'b': PutScan(keys, ScanCode::kDown); return true;
-    case 'c': PutScan(keys, ScanCode::kRight); return true;
-    case 'd': PutScan(keys, ScanCode::kLeft); return true;
-    default: return false;
+    case 'a':
+      PutScan(keys, ScanCode::kUp);
+      return true;
+    case 'b':
+      PutScan(keys, ScanCode::kDown);
+      return true;
+    case 'c':
+      PutScan(keys, ScanCode::kRight);
+      return true;
+    case 'd':
+      PutScan(keys, ScanCode::kLeft);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -89,13 +111,28 @@ void FinishCsi(const KeyDecoder& d, std::uint8_t final_byte, KeyQueue& keys) {
   // under Ctrl, Shift and both.
   if (final_byte == '~' || final_byte == '^' || final_byte == '$' || final_byte == '@') {
     switch (*first) {
-      case 1: case 7: PutScan(keys, ScanCode::kHome); break;
-      case 4: case 8: PutScan(keys, ScanCode::kEnd); break;
-      case 5: PutScan(keys, ScanCode::kPgUp); break;
-      case 6: PutScan(keys, ScanCode::kPgDn); break;
-      case 2: PutScan(keys, kScanInsert); break;
-      case 3: PutScan(keys, kScanDelete); break;
-      default: break;
+      case 1:
+      case 7:
+        PutScan(keys, ScanCode::kHome);
+        break;
+      case 4:
+      case 8:
+        PutScan(keys, ScanCode::kEnd);
+        break;
+      case 5:
+        PutScan(keys, ScanCode::kPgUp);
+        break;
+      case 6:
+        PutScan(keys, ScanCode::kPgDn);
+        break;
+      case 2:
+        PutScan(keys, kScanInsert);
+        break;
+      case 3:
+        PutScan(keys, kScanDelete);
+        break;
+      default:
+        break;
     }
     return;
   }

@@ -31,14 +31,14 @@ inline constexpr std::uint32_t kEscapeWaitUs = 25'000;
 using KeyQueue = std::deque<std::uint8_t>;
 
 enum class KeyDecoderState : std::uint8_t {
-  kGround,        // between keys
-  kUtf8,          // inside a multi-byte character
-  kEscape,        // after Esc: a lone Esc, or the start of a sequence
-  kCsi,           // after Esc [
-  kSs3,           // after Esc O
-  kLinuxFunction, // after Esc [ [ (the Linux console's F1-F5)
-  kString,        // inside Esc ] / Esc P / Esc _ / Esc ^ / Esc X ... ST
-  kStringEscape,  // an Esc inside such a string, maybe its terminator
+  kGround,         // between keys
+  kUtf8,           // inside a multi-byte character
+  kEscape,         // after Esc: a lone Esc, or the start of a sequence
+  kCsi,            // after Esc [
+  kSs3,            // after Esc O
+  kLinuxFunction,  // after Esc [ [ (the Linux console's F1-F5)
+  kString,         // inside Esc ] / Esc P / Esc _ / Esc ^ / Esc X ... ST
+  kStringEscape,   // an Esc inside such a string, maybe its terminator
 };
 
 inline constexpr int kMaxSequenceParameters = 16;

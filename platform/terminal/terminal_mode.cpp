@@ -20,8 +20,8 @@ constexpr char kEnterSequence[] = "\x1b[?7l";
 constexpr int kMaxRestoreBytes = 64;
 
 // Signals after which the process dies: the terminal is given back first.
-constexpr std::array<int, 11> kFatalSignals = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGSEGV,
-                                               SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGTRAP};
+constexpr std::array<int, 11> kFatalSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGSEGV,
+                                               SIGBUS,  SIGFPE, SIGILL, SIGABRT, SIGTRAP};
 
 // Everything a signal handler needs, prepared in advance. Written only
 // while the signals that use it are blocked or not yet handled.

@@ -48,8 +48,8 @@ struct Writer {
 
   bool NeedsWrite(int i) const {
     if (!p.shown_valid) return true;
-    return !LookTheSame(p.shown[static_cast<std::size_t>(i * 2)], p.shown[static_cast<std::size_t>(i * 2 + 1)],
-                        Char(i), Attr(i));
+    return !LookTheSame(p.shown[static_cast<std::size_t>(i * 2)], p.shown[static_cast<std::size_t>(i * 2 + 1)], Char(i),
+                        Attr(i));
   }
 
   void MarkShown(int i) {

@@ -158,8 +158,8 @@ bool WindowConsole::PresentText(std::uint64_t now_ms) {
   look.cursor_shape = cursor_shape_;
   look.cursor_lit = pc::CursorLitAt(now_ms);
   const bool cursor_shown = pc::MapCursorShape(cursor_shape_).shown;
-  const bool cursor_turned = look.cursor_shape != drawn_look_.cursor_shape ||
-                             (cursor_shown && look.cursor_lit != drawn_look_.cursor_lit);
+  const bool cursor_turned =
+      look.cursor_shape != drawn_look_.cursor_shape || (cursor_shown && look.cursor_lit != drawn_look_.cursor_lit);
   const pc::TextMemory cells = *text_;
   int first = pc::kTextRows;
   int last = -1;

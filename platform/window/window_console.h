@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
 #include "pc/text_picture.h"
 #include "pc/vga_font.h"
+#include "platform/console.h"
 #include "platform/window/window_screen.h"
 
 union SDL_Event;

@@ -9,9 +9,8 @@
 
 #include "platform/window/window_console.h"
 
-extern "C" __attribute__((visibility("default"))) platform::Console* zavovu_open_window(const char* title,
-                                                                                       char* error,
-                                                                                       std::size_t error_size) {
+extern "C" __attribute__((visibility("default"))) platform::Console* zavovu_open_window(const char* title, char* error,
+                                                                                        std::size_t error_size) {
   std::string reason;
   try {
     if (auto console = platform::WindowConsole::Open(title ? title : "", &reason)) return console.release();

@@ -35,8 +35,8 @@ struct ArticleReader {
 struct TextViewer {
   LineRecord* LineStore = nullptr;  // LineStore[0] is line 1
   std::int16_t LineCount = 0;
-  std::int16_t TopLine = 0;    // the line on the window's first row
-  std::uint8_t ThumbPos = 0;   // 0-17 down the track, drawn on row ThumbPos + 3
+  std::int16_t TopLine = 0;   // the line on the window's first row
+  std::uint8_t ThumbPos = 0;  // 0-17 down the track, drawn on row ThumbPos + 3
   String Title{};
 };
 

@@ -10,8 +10,7 @@ void AttachScreen(Toolkit& kit, platform::Console& pc) {
   kit.Pc = &pc;
   // Reading a Cell array through unsigned char is the one aliasing C++
   // allows, and it is all the display does.
-  pc.AttachText(pc::TextMemory(reinterpret_cast<const std::uint8_t*>(kit.Screen.data()),
-                                     pc::kTextBytes));
+  pc.AttachText(pc::TextMemory(reinterpret_cast<const std::uint8_t*>(kit.Screen.data()), pc::kTextBytes));
 }
 
 Cell* CellAt(TextScreen& screen, int row, int col) {
