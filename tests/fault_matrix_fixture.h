@@ -41,7 +41,17 @@ inline std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
-enum class DataFileKind { kMissing, kDirectory, kUnreadable, kWhole, kCutShort };
+enum class DataFileKind {
+  kMissing,
+  kDirectory,
+  kUnreadable,
+  kWhole,
+  kCutShort,
+  kFifo,            // a FIFO nobody writes to
+  kFifoWithWriter,  // a FIFO this fixture holds open for writing
+  kTerminal,        // a symbolic link to /dev/tty
+  kDevice,          // a symbolic link to /dev/zero
+};
 
 // A fresh directory under /tmp that any user may enter, removed afterwards.
 class RunDir {
@@ -52,6 +62,7 @@ class RunDir {
     ::chmod(path_.c_str(), 0777);  // "nobody" writes its snapshot here too
   }
   ~RunDir() {
+    if (writer_fd_ >= 0) ::close(writer_fd_);
     std::error_code ignored;
     fs::permissions(data_file(), fs::perms::owner_all, ignored);
     fs::remove_all(path_, ignored);
@@ -82,11 +93,26 @@ class RunDir {
         fs::resize_file(data_file(), length);
         break;
       }
+      case DataFileKind::kFifo:
+        ::mkfifo(data_file().c_str(), 0666);
+        break;
+      case DataFileKind::kFifoWithWriter:
+        ::mkfifo(data_file().c_str(), 0666);
+        // Read and write, so the open does not wait for a reader.
+        writer_fd_ = ::open(data_file().c_str(), O_RDWR | O_CLOEXEC);
+        break;
+      case DataFileKind::kTerminal:
+        fs::create_symlink("/dev/tty", data_file());
+        break;
+      case DataFileKind::kDevice:
+        fs::create_symlink("/dev/zero", data_file());
+        break;
     }
   }
 
  private:
   std::string path_;
+  mutable int writer_fd_ = -1;
 };
 
 struct Finished {

@@ -42,6 +42,11 @@ TEST(FaultMatrix, DataFileThatCannotBeOpenedStopsAtStartWithTheDosError) {
       {"missing", DataFileKind::kMissing, 2},
       {"a directory of that name", DataFileKind::kDirectory, 5},
       {"not readable by the user", DataFileKind::kUnreadable, 5},
+      // Nothing but a regular file is read: refused at once, never waited on.
+      {"a FIFO without a writer", DataFileKind::kFifo, 5},
+      {"a FIFO with a writer", DataFileKind::kFifoWithWriter, 5},
+      {"a link to /dev/tty", DataFileKind::kTerminal, 5},
+      {"a link to /dev/zero", DataFileKind::kDevice, 5},
   };
   for (const Case& c : cases) {
     RunDir dir;

@@ -262,6 +262,9 @@ TEST(FaultMatrixTerminal, ADataFileFaultLeavesItsReportBelowTheScreenOnAUsableTe
   const Case cases[] = {
       {"missing", DataFileKind::kMissing, 0, false, 2},
       {"a directory", DataFileKind::kDirectory, 0, false, 5},
+      // Here /dev/tty is the very terminal the reader runs in.
+      {"a link to /dev/tty", DataFileKind::kTerminal, 0, false, 5},
+      {"a FIFO without a writer", DataFileKind::kFifo, 0, false, 5},
       {"shorter than an ANSI page", DataFileKind::kCutShort, static_cast<std::size_t>(ansi_page.range_end), true, 100},
   };
   for (const Case& c : cases) {

@@ -19,7 +19,9 @@ struct DataFile {
 };
 
 // Opens the data file for the run; a failure stops with the DOS error
-// (2 missing, 3 bad path, 4 no handle, 5 access denied, 152 not ready).
+// (2 missing, 3 bad path, 4 no handle, 5 access denied: also anything
+// not a regular file, such as a directory, a FIFO or a device; 152 not
+// ready).
 void OpenDataFile(DataFile& file);
 void CloseDataFile(DataFile& file);
 
