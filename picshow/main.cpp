@@ -10,6 +10,7 @@
 #include "picshow/picshow.h"
 #include "platform/program_exit.h"
 #include "platform/program_runner.h"
+#include "platform/quote_text.h"
 #include "platform/settings.h"
 
 namespace picshow {
@@ -22,9 +23,10 @@ int main() {
   const platform::Settings settings = platform::ReadSettings(&error);
   const std::optional<pc::MachineProfile> profile = pc::FindMachineProfile(settings.adapter);
   if (!profile) {
-    std::cerr << "picshow: PC_ADAPTER: unknown adapter \"" << settings.adapter << "\" (one of "
+    // A code of its own: 1 is the picture's "No graphics card available".
+    std::cerr << "picshow: PC_ADAPTER: unknown adapter " << platform::QuoteText(settings.adapter) << " (one of "
               << pc::MachineProfileNames() << ")\n";
-    return 1;
+    return platform::kExitBadSetting;
   }
   const auto image = pc::ExecutableImage(picshow::PictureImage, &error);
   if (!image) {

@@ -38,7 +38,7 @@ std::unique_ptr<Console> OpenConsole(const Settings& settings, ProgramKind kind,
       KeyScriptError script_error;
       auto keys = ParseKeyScript(settings.keys, &script_error);
       if (!keys) {
-        *error = "PC_KEYS: " + script_error.message + " at position " + std::to_string(script_error.position);
+        *error = DescribeKeyScriptError(script_error);
         return nullptr;
       }
       return std::make_unique<HeadlessConsole>(std::move(*keys));

@@ -8,6 +8,15 @@
 
 namespace platform {
 
+// Exit codes of the platform's own, outside every number the programs give
+// a meaning (0, 1, 2, 255 and the DOS run-time errors 2-18, 100-106,
+// 150-162 and 200-216), taken from the BSD sysexits convention.
+// A setting (PC_DISPLAY, PC_KEYS, PC_ADAPTER) whose value makes no sense.
+constexpr int kExitBadSetting = 78;  // EX_CONFIG
+// PC_SNAPSHOT asked for a picture of the screen that could not be written;
+// it replaces the program's own code, whatever that was.
+constexpr int kExitSnapshotFailed = 74;  // EX_IOERR
+
 struct ProgramExit {
   int code = 0;
   // Written to standard output after the display is shut down.

@@ -26,9 +26,10 @@ void WriteAll(int fd, const std::string& text) {
 int RunProgram(const char* program_name, ProgramKind kind, const std::function<int(Console&)>& body) {
   std::string error;
   const Settings settings = ReadSettings(&error);
+  if (error.empty()) CheckKeyScript(settings, &error);
   if (!error.empty()) {
     WriteAll(STDERR_FILENO, std::string(program_name) + ": " + error + "\n");
-    return 1;
+    return kExitBadSetting;
   }
   std::unique_ptr<Console> console = OpenConsole(settings, kind, &error);
   if (!console) {
@@ -50,6 +51,7 @@ int RunProgram(const char* program_name, ProgramKind kind, const std::function<i
   if (!settings.snapshot_path.empty() &&
       !WriteSnapshot(settings.snapshot_path, console->AttachedText(), console->LastPixels(), &error)) {
     WriteAll(STDERR_FILENO, std::string(program_name) + ": snapshot: " + error + "\n");
+    return kExitSnapshotFailed;
   }
   return code;
 }

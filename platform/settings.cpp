@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/headless/key_script.h"
+#include "platform/quote_text.h"
+
 namespace platform {
 namespace {
 
@@ -25,7 +28,7 @@ Settings ReadSettings(std::string* error) {
     } else if (display == "window") {
       settings.display = DisplayKind::kWindow;
     } else if (error) {
-      *error = "PC_DISPLAY must be terminal, window or headless, not '" + display + "'";
+      *error = "PC_DISPLAY must be terminal, window or headless, not " + QuoteText(display);
     }
   }
   settings.keys = Env("PC_KEYS");
@@ -33,6 +36,12 @@ Settings ReadSettings(std::string* error) {
   const std::string adapter = Env("PC_ADAPTER");
   if (!adapter.empty()) settings.adapter = adapter;
   return settings;
+}
+
+void CheckKeyScript(const Settings& settings, std::string* error) {
+  if (settings.display != DisplayKind::kHeadless) return;
+  KeyScriptError script_error;
+  if (!ParseKeyScript(settings.keys, &script_error)) *error = DescribeKeyScriptError(script_error);
 }
 
 }  // namespace platform

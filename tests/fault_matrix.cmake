@@ -2,9 +2,10 @@
 # hostile keys, signals and terminals that misbehave.
 zavovu_test(fault_matrix_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fault_matrix_headless_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/fault_matrix_outputs_test.cpp
   LIBS platform)
 target_compile_definitions(fault_matrix_tests PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}")
-add_dependencies(fault_matrix_tests reader datafile)
+add_dependencies(fault_matrix_tests reader picshow datafile)
 
 # The same programs in a real terminal (tmux), started from a shell.
 zavovu_test(fault_matrix_terminal_tests

@@ -75,7 +75,7 @@ TEST(PicshowProgram, WithoutKeysTheHeadlessRunEndsWith255AfterShowing) {
 
 TEST(PicshowProgram, AnUnknownAdapterIsNamedInTheMessage) {
   const ProgramRun run = RunPicshow("PC_ADAPTER=tandy");
-  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.exit_code, 78) << "a code of its own, not the picture's 1";
   EXPECT_EQ(run.output, "") << "the message goes to standard error";
 }
 

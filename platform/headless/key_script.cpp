@@ -3,6 +3,7 @@
 #include <array>
 
 #include "pc/cp437.h"
+#include "platform/quote_text.h"
 
 namespace platform {
 namespace {
@@ -50,7 +51,7 @@ std::optional<std::vector<std::uint8_t>> ParseKeyScript(std::string_view script,
       for (const auto& key : kNamedKeys) {
         if (key.name == name) found = &key;
       }
-      if (!found) return fail(pos, "unknown key {" + std::string(name) + "}");
+      if (!found) return fail(pos, "unknown key " + QuoteText(script.substr(pos, close - pos + 1)));
       keys.push_back(found->first);
       if (found->first == 0) keys.push_back(found->second);
       pos = close + 1;
@@ -67,6 +68,10 @@ std::optional<std::vector<std::uint8_t>> ParseKeyScript(std::string_view script,
     keys.push_back(*code);
   }
   return keys;
+}
+
+std::string DescribeKeyScriptError(const KeyScriptError& error) {
+  return "PC_KEYS: " + error.message + " at position " + std::to_string(error.position);
 }
 
 }  // namespace platform

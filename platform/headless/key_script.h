@@ -36,4 +36,7 @@ struct KeyScriptError {
 // Parses a key script; on failure returns nothing and fills error.
 std::optional<std::vector<std::uint8_t>> ParseKeyScript(std::string_view script, KeyScriptError* error = nullptr);
 
+// "PC_KEYS: <what> at position <n>", the script's own text quoted safely.
+std::string DescribeKeyScriptError(const KeyScriptError& error);
+
 }  // namespace platform

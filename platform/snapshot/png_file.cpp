@@ -7,6 +7,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/snapshot/replace_file.h"
+
 namespace platform {
 namespace {
 
@@ -123,14 +125,20 @@ std::optional<DecodedRows> ReadRows(const std::string& path, std::string* error)
   return rows;
 }
 
+// Written through a scratch file renamed over the target when complete:
+// libpng itself removes the path it was writing on a failure, which would
+// take a user's file (or the link to it) along.
 bool WriteImage(const std::string& path, png_image* image, const void* pixels, const void* colormap,
                 std::string* error) {
-  if (!png_image_write_to_file(image, path.c_str(), 0, pixels, 0, colormap)) {
-    SetError(error, "cannot write " + path + ": " + image->message);
-    png_image_free(image);
-    return false;
-  }
-  return true;
+  return ReplaceFile(
+      path,
+      [&](std::FILE* file, std::string* reason) {
+        if (png_image_write_to_stdio(image, file, 0, pixels, 0, colormap)) return true;
+        *reason = image->message;
+        png_image_free(image);
+        return false;
+      },
+      error);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "platform/snapshot/snapshot.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 
 #include "pc/text_picture.h"
 #include "pc/vga_font.h"
 #include "platform/snapshot/png_file.h"
+#include "platform/snapshot/replace_file.h"
 
 namespace platform {
 
@@ -73,14 +75,15 @@ bool WriteSnapshot(const std::string& path, std::optional<pc::TextMemory> text,
     if (error) *error = "no text screen to write";
     return false;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << FormatTextSnapshot(*text);
-  out.close();
-  if (!out) {
-    if (error) *error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  const std::string dump = FormatTextSnapshot(*text);
+  return ReplaceFile(
+      path,
+      [&](std::FILE* file, std::string* reason) {
+        if (std::fwrite(dump.data(), 1, dump.size(), file) == dump.size()) return true;
+        *reason = std::strerror(errno);
+        return false;
+      },
+      error);
 }
 
 }  // namespace platform
