@@ -143,6 +143,60 @@ TEST(FaultMatrixTerminal, SignalsEndEveryLoopAndGiveTheTerminalBack) {
   }
 }
 
+TEST(FaultMatrixTerminal, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
+  // One of each kind whose default action ends the process, with a core or
+  // without: the user's, the timers', the resource limits', I/O, power,
+  // a bad system call and the real-time ones.
+  for (const int signal_number : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGIO,
+                                  SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
+    const std::string name = std::string(strsignal(signal_number)) + " in the title loop";
+    RunDir dir;
+    dir.Provide(DataFileKind::kWhole);
+    TmuxSession tmux(ReaderInShell(dir));
+    ASSERT_TRUE(tmux.ok()) << tmux.error();
+    ASSERT_TRUE(tmux.RunInShell());
+    ASSERT_TRUE(Reach(tmux, Place::kTitleLoop)) << name;
+    ASSERT_TRUE(tmux.Signal(signal_number)) << name;
+    EXPECT_EQ(tmux.ShellExitStatus(kPatience), 128 + signal_number) << name << "\n" << tmux.Capture();
+    ExpectTerminalGivenBack(tmux, name);
+  }
+}
+
+TEST(FaultMatrixTerminal, AStoppedJobSentToTheBackgroundLeavesTheTerminalToTheShell) {
+  // Stopped from outside (SIGTSTP) or as a background reader or writer
+  // would be (SIGTTIN, SIGTTOU), then bg: the shell keeps its terminal in
+  // its own modes, undrawn over, until fg brings the magazine back whole.
+  for (const int signal_number : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    const std::string name = std::string(strsignal(signal_number)) + ", bg, then fg";
+    RunDir dir;
+    dir.Provide(DataFileKind::kWhole);
+    TmuxSession tmux(ReaderInShell(dir));
+    ASSERT_TRUE(tmux.ok()) << tmux.error();
+    // Typed alone, so the shell's job control owns it; the exit marker
+    // comes with fg.
+    ASSERT_TRUE(tmux.SendText(kReader));
+    ASSERT_TRUE(tmux.SendKeys({"Enter"}));
+    ASSERT_TRUE(Reach(tmux, Place::kTitleLoop)) << name;
+    ASSERT_TRUE(tmux.Signal(signal_number)) << name;
+    ASSERT_TRUE(tmux.WaitForText("Stopped", kPatience)) << name << "\n" << tmux.Capture();
+    ASSERT_TRUE(tmux.SendText("bg"));
+    ASSERT_TRUE(tmux.SendKeys({"Enter"}));
+    // In the background the magazine stops again as soon as it would draw
+    // or read; the shell goes on in its own modes meanwhile.
+    const auto modes = tmux.CheckTerminalModes();
+    ASSERT_TRUE(modes) << name << ": the shell lost its terminal\n" << tmux.Capture();
+    EXPECT_TRUE(modes->canonical && modes->echo && modes->signals && modes->output_processing) << name << "\n"
+                                                                                               << modes->stty;
+    EXPECT_FALSE(Shows(tmux, "ARTICLES")) << name << ": drawn over the shell\n" << tmux.Capture();
+    ASSERT_TRUE(tmux.SendText("fg; echo \"ZV\"\"EXIT=$?\""));
+    ASSERT_TRUE(tmux.SendKeys({"Enter"}));
+    ASSERT_TRUE(tmux.WaitForText("ARTICLES", kPatience)) << name << ": not back after fg\n" << tmux.Capture();
+    Quit(tmux, 8);
+    EXPECT_EQ(tmux.ShellExitStatus(kPatience), 0) << name << "\n" << tmux.Capture();
+    ExpectTerminalGivenBack(tmux, name);
+  }
+}
+
 TEST(FaultMatrixTerminal, CtrlCEndsThePollingLoopsWith255AndIsIgnoredInAMenu) {
   struct Case {
     Place place;

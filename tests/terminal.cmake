@@ -9,7 +9,8 @@ zavovu_test(terminal_tests
     ${CMAKE_CURRENT_LIST_DIR}/terminal_keys_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_presenter_test.cpp
-  LIBS platform)
+    ${CMAKE_CURRENT_LIST_DIR}/terminal_stall_test.cpp
+  LIBS platform util)
 
 # The probe: a tiny program on the terminal display, driven through tmux.
 add_executable(terminal_probe ${CMAKE_CURRENT_LIST_DIR}/terminal_probe.cpp)

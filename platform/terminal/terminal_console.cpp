@@ -150,7 +150,15 @@ bool TerminalConsole::Present() {
     host_cursor_known_ = true;
   }
   if (out_.empty()) return false;
-  WriteToTerminal(mode_.output_fd, out_);
+  WaitForForeground(mode_);
+  if (!WriteToTerminal(mode_.output_fd, out_)) {
+    // Some of it never arrived: what the terminal shows is unknown, so the
+    // next present paints everything again.
+    ForgetTerminal(presenter_);
+    pixels_painted_ = false;
+    notice_shown_ = false;
+    host_cursor_known_ = false;
+  }
   return true;
 }
 

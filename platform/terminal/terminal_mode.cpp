@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/terminal/terminal_write.h"
 
 namespace platform {
 namespace {
@@ -19,14 +20,29 @@ namespace {
 constexpr char kEnterSequence[] = "\x1b[?7l";
 constexpr int kMaxRestoreBytes = 64;
 
-// Signals after which the process dies: the terminal is given back first.
-constexpr std::array<int, 11> kFatalSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGSEGV,
-                                               SIGBUS,  SIGFPE, SIGILL, SIGABRT, SIGTRAP};
+// Signals whose default action ends the process (with or without a core):
+// the terminal is given back first. The real-time signals end it too and
+// are added at run time, their numbers being the C library's choice.
+constexpr std::array<int, 22> kFatalSignals = {
+    SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE, SIGSEGV, SIGBUS,  SIGFPE, SIGILL, SIGABRT, SIGTRAP,
+    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGIO,  SIGPWR,  SIGSTKFLT};
+// Signals that stop the process: the terminal is given back while stopped.
+constexpr std::array<int, 3> kStopSignals = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+bool IsFatalSignal(int signal_number) {
+  for (const int fatal : kFatalSignals) {
+    if (fatal == signal_number) return true;
+  }
+  return signal_number >= SIGRTMIN && signal_number <= SIGRTMAX;
+}
 
 // Everything a signal handler needs, prepared in advance. Written only
 // while the signals that use it are blocked or not yet handled.
 struct SignalRestore {
   volatile sig_atomic_t active = 0;
+  // The terminal is in our modes: cleared when it is given back for a
+  // stop, set again only once the process is in the foreground.
+  volatile sig_atomic_t taken = 0;
   int output_fd = -1;
   int input_fd = -1;
   termios saved{};
@@ -35,36 +51,38 @@ struct SignalRestore {
   int restore_length = 0;
   volatile sig_atomic_t cursor_visible = 1;
   int resize_write_fd = -1;
-  struct sigaction previous_fatal[kFatalSignals.size()] = {};
-  struct sigaction previous_winch = {};
-  struct sigaction previous_tstp = {};
-  struct sigaction previous_cont = {};
+  struct sigaction previous[NSIG] = {};  // by signal number
 };
 
 SignalRestore g_restore;
 
-void WriteRaw(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    length -= static_cast<std::size_t>(n);
-  }
+void WriteRaw(int fd, const char* data, std::size_t length) { WriteFully(fd, data, length); }
+
+// The process's group owns the terminal: only then may it change the
+// terminal's modes or draw (from the background, tcsetattr would stop it
+// with SIGTTOU, and writes would land over the shell's).
+// A terminal that is not the process's controlling one has no foreground
+// group to ask about, and is always ours.
+bool InForeground() {
+  const pid_t owner = ::tcgetpgrp(g_restore.input_fd);
+  return owner < 0 || owner == ::getpgrp();
 }
 
-// Async-signal-safe: write() and tcsetattr() only.
+// Async-signal-safe: write(), poll(), tcgetpgrp() and tcsetattr() only.
 void GiveBackFromSignal() {
-  if (!g_restore.active) return;
+  if (!g_restore.active || !g_restore.taken) return;
+  g_restore.taken = 0;
+  if (!InForeground()) return;
   WriteRaw(g_restore.output_fd, g_restore.restore, static_cast<std::size_t>(g_restore.restore_length));
   ::tcsetattr(g_restore.input_fd, TCSANOW, &g_restore.saved);
 }
 
 void TakeAgainFromSignal() {
-  if (!g_restore.active) return;
+  if (!g_restore.active || g_restore.taken || !InForeground()) return;
   ::tcsetattr(g_restore.input_fd, TCSANOW, &g_restore.raw);
   WriteRaw(g_restore.output_fd, kEnterSequence, sizeof kEnterSequence - 1);
   if (!g_restore.cursor_visible) WriteRaw(g_restore.output_fd, "\x1b[?25l", 6);
+  g_restore.taken = 1;
 }
 
 void NotifyResize() {
@@ -81,9 +99,7 @@ void OnFatalSignal(int signal_number) {
   // Whatever handled the signal before (the default action, or a
   // sanitizer's report) takes it from here: it is raised again and
   // delivered when this handler returns, or the fault repeats.
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (kFatalSignals[i] == signal_number) ::sigaction(signal_number, &g_restore.previous_fatal[i], nullptr);
-  }
+  ::sigaction(signal_number, &g_restore.previous[signal_number], nullptr);
   ::raise(signal_number);
 }
 
@@ -96,6 +112,9 @@ void OnStop(int) {
   errno = saved_errno;
 }
 
+// Continued in the foreground (fg), the terminal is taken again; continued
+// in the background (bg), it is left to the shell, and the program stops
+// again when it next draws or reads (WaitForForeground, SIGTTIN).
 void OnContinue(int) {
   const int saved_errno = errno;
   TakeAgainFromSignal();
@@ -161,16 +180,21 @@ bool EnterTerminalMode(TerminalMode& mode, int input_fd, int output_fd, std::str
   g_restore.cursor_visible = 1;
   PrepareRestore(pc::kTextRows);
   g_restore.active = 1;
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (!IsFatalSignal(signal_number)) continue;
     // A signal ignored from the start (nohup's SIGHUP) stays ignored.
-    ::sigaction(kFatalSignals[i], nullptr, &g_restore.previous_fatal[i]);
-    if (g_restore.previous_fatal[i].sa_handler == SIG_IGN) continue;
-    Install(kFatalSignals[i], OnFatalSignal, 0, nullptr);
+    ::sigaction(signal_number, nullptr, &g_restore.previous[signal_number]);
+    if (g_restore.previous[signal_number].sa_handler == SIG_IGN) continue;
+    Install(signal_number, OnFatalSignal, 0, nullptr);
   }
-  Install(SIGWINCH, OnResize, SA_RESTART, &g_restore.previous_winch);
-  Install(SIGTSTP, OnStop, SA_RESTART, &g_restore.previous_tstp);
-  Install(SIGCONT, OnContinue, SA_RESTART, &g_restore.previous_cont);
+  Install(SIGWINCH, OnResize, SA_RESTART, &g_restore.previous[SIGWINCH]);
+  for (const int signal_number : kStopSignals) {
+    Install(signal_number, OnStop, SA_RESTART, &g_restore.previous[signal_number]);
+  }
+  Install(SIGCONT, OnContinue, SA_RESTART, &g_restore.previous[SIGCONT]);
 
+  // Started in the background, wait to be brought to the foreground.
+  WaitForForeground(mode);
   // Keys typed ahead stay to be read, as they would in the PC's buffer.
   if (::tcsetattr(input_fd, TCSADRAIN, &mode.raw) != 0) {
     *error = std::string("cannot put the terminal in raw mode: ") + std::strerror(errno);
@@ -178,6 +202,7 @@ bool EnterTerminalMode(TerminalMode& mode, int input_fd, int output_fd, std::str
     return false;
   }
   mode.active = true;
+  g_restore.taken = 1;
   WriteRaw(output_fd, kEnterSequence, sizeof kEnterSequence - 1);
   return true;
 }
@@ -192,18 +217,23 @@ std::string HostCursorControl(bool visible) {
 void LeaveTerminalMode(TerminalMode& mode) {
   if (mode.input_fd < 0) return;
   // Handlers first, so none runs halfway through the restore.
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    ::sigaction(kFatalSignals[i], &g_restore.previous_fatal[i], nullptr);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (IsFatalSignal(signal_number) && g_restore.previous[signal_number].sa_handler != SIG_IGN) {
+      ::sigaction(signal_number, &g_restore.previous[signal_number], nullptr);
+    }
   }
-  ::sigaction(SIGWINCH, &g_restore.previous_winch, nullptr);
-  ::sigaction(SIGTSTP, &g_restore.previous_tstp, nullptr);
-  ::sigaction(SIGCONT, &g_restore.previous_cont, nullptr);
-  if (mode.active) {
+  ::sigaction(SIGWINCH, &g_restore.previous[SIGWINCH], nullptr);
+  for (const int signal_number : kStopSignals) ::sigaction(signal_number, &g_restore.previous[signal_number], nullptr);
+  ::sigaction(SIGCONT, &g_restore.previous[SIGCONT], nullptr);
+  // A terminal already given back (stopped, then sent to the background)
+  // is the shell's now: nothing more is written to it.
+  if (mode.active && g_restore.taken && InForeground()) {
     WriteRaw(mode.output_fd, g_restore.restore, static_cast<std::size_t>(g_restore.restore_length));
     // Keys typed but never read are dropped rather than handed to the shell.
     ::tcsetattr(mode.input_fd, TCSAFLUSH, &mode.saved);
   }
   g_restore.active = 0;
+  g_restore.taken = 0;
   if (g_restore.resize_write_fd >= 0) ::close(g_restore.resize_write_fd);
   g_restore.resize_write_fd = -1;
   if (mode.resize_fd >= 0) ::close(mode.resize_fd);
@@ -236,6 +266,24 @@ bool ReadTerminalSize(int fd, int* columns, int* rows) {
   return true;
 }
 
-void WriteToTerminal(int fd, const std::string& text) { WriteRaw(fd, text.data(), text.size()); }
+bool WriteToTerminal(int fd, const std::string& text) { return WriteFully(fd, text.data(), text.size()); }
+
+void WaitForForeground(TerminalMode& mode) {
+  if (mode.input_fd < 0) return;
+  for (;;) {
+    const pid_t owner = ::tcgetpgrp(mode.input_fd);
+    if (owner < 0 || owner == ::getpgrp()) break;
+    // As the terminal driver stops a background reader: the shell sees
+    // the job stopped, and fg continues it in the foreground.
+    ::kill(::getpid(), SIGSTOP);
+  }
+  if (!g_restore.active || g_restore.taken) return;
+  sigset_t all;
+  sigset_t old;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &old);
+  TakeAgainFromSignal();
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+}
 
 }  // namespace platform

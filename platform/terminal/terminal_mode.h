@@ -12,9 +12,11 @@
 // async-signal-safe calls only, then hand the signal on to what handled it
 // before (the default action, or a sanitizer's report). A signal that was
 // ignored at the start (nohup's SIGHUP) stays ignored.
-// SIGTSTP gives the terminal back before stopping and SIGCONT takes it
-// again. A resize (SIGWINCH) is reported through a pipe so the owner can
-// wait for it with poll().
+// Every other signal whose default ends the process (SIGUSR1, SIGALRM,
+// SIGXCPU, the real-time signals, ...) is handled the same way.
+// SIGTSTP, SIGTTIN and SIGTTOU give the terminal back before stopping;
+// SIGCONT takes it again only in the foreground process group. A resize (SIGWINCH) is reported through a pipe so the
+// owner can wait for it with poll().
 //
 // Signal handlers reach no object, so the state they need lives in one
 // process-wide record inside terminal_mode.cpp; only one terminal can be
@@ -59,8 +61,14 @@ bool TakeResize(TerminalMode& mode);
 // The terminal's size in cells, or false when it cannot be read.
 bool ReadTerminalSize(int fd, int* columns, int* rows);
 
-// Writes all of text to fd, retrying after interruptions; gives up
-// silently when the terminal has gone away.
-void WriteToTerminal(int fd, const std::string& text);
+// Writes all of text to fd, retrying after interruptions and waiting out a
+// stalled terminal to a deadline; false when some of it was lost, and the
+// terminal no longer shows what was meant.
+bool WriteToTerminal(int fd, const std::string& text);
+
+// Returns once the process is in the terminal's foreground process group,
+// stopping it (as a background job) until then, with the terminal taken
+// again. Called before every drawing.
+void WaitForForeground(TerminalMode& mode);
 
 }  // namespace platform
