@@ -10,6 +10,7 @@ zavovu_test(terminal_tests
     ${CMAKE_CURRENT_LIST_DIR}/terminal_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_presenter_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_stall_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminal_charset_test.cpp
   LIBS platform util)
 
 # The probe: a tiny program on the terminal display, driven through tmux.

@@ -1,5 +1,7 @@
 #include "tests/terminal_model.h"
 
+#include "platform/terminal/seven_bit_glyphs.h"
+
 #include <array>
 
 #include "pc/text_picture.h"
@@ -155,6 +157,11 @@ void FeedTerminalModel(TerminalModel& m, std::string_view bytes) {
         i += 2;
         continue;
       }
+      if (i + 2 < bytes.size() && bytes[i + 1] == '(' && (bytes[i + 2] == '0' || bytes[i + 2] == 'B')) {
+        m.dec_graphics = bytes[i + 2] == '0';
+        i += 3;
+        continue;
+      }
       if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
         m.problems.push_back("escape that is not CSI");
         i += 2;
@@ -187,6 +194,10 @@ void FeedTerminalModel(TerminalModel& m, std::string_view bytes) {
       m.problems.push_back("control byte " + std::to_string(b));
       ++i;
     } else if (b < 0x80) {
+      Put(m, m.dec_graphics ? DecGraphicsToUnicode(static_cast<char>(b)) : b);
+      ++i;
+    } else if (m.eight_bit) {
+      if (b < 0xA0) m.problems.push_back("C1 control byte " + std::to_string(b));
       Put(m, b);
       ++i;
     } else {

@@ -2,7 +2,11 @@
 // keeps the cells it would show, strict about everything else. Any byte
 // or sequence outside what the presenter may send (a control byte other
 // than CR, LF and BS, an unknown escape, a colour that is not one of the
-// PC's, a malformed UTF-8 character) is recorded as a problem.
+// PC's, a malformed UTF-8 character) is recorded as a problem. In 8-bit
+// mode it is a terminal that does not decode UTF-8: bytes A0h-FFh are
+// Latin-1 characters and any byte 80h-9Fh is a C1 control (CSI, OSC, DCS,
+// ST, ...), a problem wherever it comes from. ESC ( 0 and ESC ( B switch
+// G0 between the special graphics set and ASCII.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +32,8 @@ struct TerminalModel {
   ModelCell pen;
   bool autowrap = true;
   bool cursor_visible = true;
+  bool eight_bit = false;
+  bool dec_graphics = false;  // G0 holds the special graphics set
   std::vector<std::string> problems;
   // The bytes that were cell characters, and the count of cells written.
   std::size_t glyphs_written = 0;

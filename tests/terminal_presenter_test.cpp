@@ -47,6 +47,14 @@ Screen RandomScreen(std::mt19937& rng) {
   return s;
 }
 
+// The character a terminal shows for a code: its glyph, or on a terminal
+// without UTF-8 (the model in 8-bit mode) the glyph's seven-bit stand-in.
+char32_t ShownGlyph(const TerminalModel& model, std::uint8_t code) {
+  if (!model.eight_bit) return pc::Cp437ToUnicode(code);
+  const SevenBitGlyph glyph = SevenBitGlyphOf(code);
+  return glyph.dec_graphics ? DecGraphicsToUnicode(glyph.ch) : static_cast<char32_t>(glyph.ch);
+}
+
 // Where the model's cells do not look like the screen, as text.
 std::string Differences(const TerminalModel& model, const Screen& s) {
   std::string out;
@@ -59,7 +67,7 @@ std::string Differences(const TerminalModel& model, const Screen& s) {
     if (IsBlankGlyph(ch)) {
       same = same && (cell.ch == U' ' || cell.ch == U'\u00A0');
     } else {
-      same = same && cell.ch == pc::Cp437ToUnicode(ch) && cell.foreground == (attr & 15) &&
+      same = same && cell.ch == ShownGlyph(model, ch) && cell.foreground == (attr & 15) &&
              cell.blink == ((attr & 0x80) != 0);
     }
     if (!same) {
@@ -80,8 +88,9 @@ std::string Problems(const TerminalModel& model) {
 }
 
 // A terminal as the console leaves it for presenting: auto-wrap off.
-TerminalModel FreshModel(int columns = pc::kTextColumns) {
+TerminalModel FreshModel(int columns = pc::kTextColumns, bool eight_bit = false) {
   TerminalModel model = MakeTerminalModel(columns, pc::kTextRows);
+  model.eight_bit = eight_bit;
   FeedTerminalModel(model, "\x1b[?7l");
   return model;
 }
@@ -91,12 +100,15 @@ struct Mode {
   ColorMode color;
   bool erase;
   int columns;
+  bool seven_bit = false;  // a terminal that does not decode UTF-8
 };
 const Mode kModes[] = {
     {"16 colours", ColorMode::kAnsi16, true, 80},
     {"24-bit", ColorMode::kTrueColor, true, 80},
     {"16 colours, no erase", ColorMode::kAnsi16, false, 80},
     {"24-bit, wide terminal", ColorMode::kTrueColor, true, 132},
+    {"16 colours, 8-bit terminal", ColorMode::kAnsi16, true, 80, true},
+    {"24-bit, 8-bit terminal, no erase", ColorMode::kTrueColor, false, 80, true},
 };
 
 TerminalPresenter MakePresenter(const Mode& mode) {
@@ -104,6 +116,7 @@ TerminalPresenter MakePresenter(const Mode& mode) {
   p.color_mode = mode.color;
   p.erase_fills_background = mode.erase;
   p.terminal_columns = mode.columns;
+  p.seven_bit = mode.seven_bit;
   return p;
 }
 
@@ -112,7 +125,7 @@ TEST(TerminalPresenter, FullPaintAndEveryLaterPresentShowTheScreen) {
     for (unsigned seed = 1; seed <= 4; ++seed) {
       std::mt19937 rng(seed);
       TerminalPresenter presenter = MakePresenter(mode);
-      TerminalModel model = FreshModel(mode.columns);
+      TerminalModel model = FreshModel(mode.columns, mode.seven_bit);
       Screen screen = RandomScreen(rng);
       std::string out;
       PresentText(presenter, screen, out);
@@ -171,7 +184,7 @@ TEST(TerminalPresenter, OneChangedCellSendsOnlyThatCell) {
       Screen screen = Filled(' ', 0x17);
       std::string out;
       PresentText(presenter, screen, out);
-      TerminalModel model = FreshModel(mode.columns);
+      TerminalModel model = FreshModel(mode.columns, mode.seven_bit);
       FeedTerminalModel(model, out);
       SetCell(screen, c.row, c.column, c.ch, c.attr);
       out.clear();
@@ -203,7 +216,7 @@ TEST(TerminalPresenter, EveryCodeGoesOutAsItsGlyphAndNeverAsAControl) {
     TerminalPresenter presenter = MakePresenter(mode);
     std::string out;
     PresentText(presenter, screen, out);
-    TerminalModel model = FreshModel(mode.columns);
+    TerminalModel model = FreshModel(mode.columns, mode.seven_bit);
     FeedTerminalModel(model, out);
     EXPECT_EQ(Problems(model), "") << mode.name;
     for (int code = 0; code < 256; ++code) {
@@ -212,8 +225,8 @@ TEST(TerminalPresenter, EveryCodeGoesOutAsItsGlyphAndNeverAsAControl) {
         EXPECT_TRUE(cell.ch == U' ' || cell.ch == U'\u00A0') << "code " << code;
       } else {
         EXPECT_EQ(static_cast<std::uint32_t>(cell.ch),
-                  static_cast<std::uint32_t>(pc::Cp437ToUnicode(static_cast<std::uint8_t>(code))))
-            << "code " << code;
+                  static_cast<std::uint32_t>(ShownGlyph(model, static_cast<std::uint8_t>(code))))
+            << mode.name << ": code " << code;
       }
     }
     // Outside escape sequences, only CR, LF and BS move the cursor.
@@ -221,6 +234,7 @@ TEST(TerminalPresenter, EveryCodeGoesOutAsItsGlyphAndNeverAsAControl) {
       const auto b = static_cast<unsigned char>(out[i]);
       EXPECT_FALSE(b == 0x7F || (b < 0x20 && b != 0x1B && b != '\r' && b != '\n' && b != '\b'))
           << mode.name << ": control byte " << int(b) << " at " << i;
+      if (mode.seven_bit) EXPECT_LT(b, 0x80) << mode.name << ": byte " << int(b) << " at " << i;
     }
   }
 }

@@ -12,6 +12,7 @@
 
 #include "platform/program_exit.h"
 #include "platform/terminal/terminal_pixels.h"
+#include "platform/terminal/utf8_probe.h"
 #include "platform/wait_clock.h"
 
 namespace platform {
@@ -60,6 +61,13 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
   return lines;
 }
 
+void ReplaceHalfBlocks(std::string& painted) {
+  static constexpr std::string_view kUpperHalf = "\u2580";
+  for (std::size_t at = painted.find(kUpperHalf); at != std::string::npos; at = painted.find(kUpperHalf, at)) {
+    painted.replace(at, kUpperHalf.size(), " ");
+  }
+}
+
 }  // namespace
 
 std::string SmallTerminalNotice(int columns, int rows) {
@@ -73,6 +81,11 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(int input_fd, int output_
   console->presenter_.color_mode =
       EnvIs("COLORTERM", "truecolor", "24bit") ? ColorMode::kTrueColor : ColorMode::kAnsi16;
   console->presenter_.erase_fills_background = ErasesInBackground();
+  Utf8ProbeResult probe = ProbeUtf8(input_fd, output_fd);
+  console->presenter_.seven_bit = !probe.decodes_utf8;
+  console->probe_answer_late_ = !probe.answered;
+  FeedKeyBytes(console->decoder_, {reinterpret_cast<const std::uint8_t*>(probe.keys.data()), probe.keys.size()},
+               MonotonicNs() / kNsPerUs, console->keys_);
   return console;
 }
 
@@ -125,7 +138,11 @@ bool TerminalConsole::Present() {
   if (showing_pixels_ && pixels_) {
     if (!pixels_painted_) {
       const PixelLayout layout = LayOutPixels(*pixels_, columns_, rows_);
-      out_ += PaintPixels(*pixels_, layout);
+      std::string painted = PaintPixels(*pixels_, layout);
+      // Without UTF-8 there is no half block: each cell shows its lower
+      // dot as a coloured blank.
+      if (presenter_.seven_bit) ReplaceHalfBlocks(painted);
+      out_ += painted;
       SetRowsDrawn(layout.rows);
       pixels_painted_ = true;
     }
@@ -175,6 +192,15 @@ void TerminalConsole::PumpInput(int timeout_ms) {
   if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
     std::uint8_t buffer[256];
     const ssize_t n = ::read(mode_.input_fd, buffer, sizeof buffer);
+    if (n > 0 && probe_answer_late_) {
+      ProbeScan scan;
+      std::string keys;
+      ScanProbeAnswer(scan, {reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n)}, keys);
+      EndProbeScan(scan, keys);
+      probe_answer_late_ = !scan.answered;
+      FeedKeyBytes(decoder_, {reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size()}, now_us, keys_);
+      return;
+    }
     if (n > 0) {
       FeedKeyBytes(decoder_, {buffer, static_cast<std::size_t>(n)}, now_us, keys_);
       return;

@@ -73,6 +73,9 @@ class TerminalConsole final : public Console {
   bool busy_since_poll_ = true;
   std::uint64_t wait_deadline_ns_ = 0;
   bool shut_down_ = false;
+  // The UTF-8 probe went unanswered in its time: an answer that comes late
+  // is still taken out of the input, never decoded as a key.
+  bool probe_answer_late_ = false;
   std::string out_;
 };
 

@@ -127,7 +127,8 @@ void PrepareRestore(int rows_drawn) {
   // below the drawn rows (a line feed from the last drawn row, so a
   // terminal just that tall scrolls rather than overwriting it).
   char text[kMaxRestoreBytes];
-  const int n = std::snprintf(text, sizeof text, "\x1b[0m\x1b[?7h\x1b[?25h\x1b[%d;1H\r\n", rows_drawn);
+  // G0 goes back to ASCII too, after seven-bit line drawing.
+  const int n = std::snprintf(text, sizeof text, "\x1b[0m\x1b(B\x1b[?7h\x1b[?25h\x1b[%d;1H\r\n", rows_drawn);
   // Block the signals that read the buffer while it changes.
   sigset_t all;
   sigset_t old;

@@ -44,6 +44,19 @@ struct Writer {
   std::string& out;
 
   std::uint8_t Char(int i) const { return cells[static_cast<std::size_t>(i * 2)]; }
+
+  std::size_t GlyphCost(std::uint8_t code) const { return p.seven_bit ? 1 : pc::Cp437ToUtf8(code).size(); }
+  void AppendGlyph(std::uint8_t code, std::string& s) const {
+    if (p.seven_bit) {
+      AppendSevenBitGlyph(code, p.g0, s);
+    } else {
+      s += pc::Cp437ToUtf8(code);
+    }
+  }
+  // A rewrite is only a candidate move and must not change the G0 set.
+  bool RewritesPlainly(std::uint8_t code) const {
+    return !p.seven_bit || (p.g0 == G0Set::kAscii && !SevenBitGlyphOf(code).dec_graphics);
+  }
   std::uint8_t Attr(int i) const { return cells[static_cast<std::size_t>(i * 2 + 1)]; }
 
   bool NeedsWrite(int i) const {
@@ -73,14 +86,14 @@ struct Writer {
     cost = 0;
     for (int c = from; c < to; ++c) {
       const int i = row * pc::kTextColumns + c;
-      if (NeedsWrite(i) || !PenFits(i)) return false;
-      cost += pc::Cp437ToUtf8(Char(i)).size();
+      if (NeedsWrite(i) || !PenFits(i) || !RewritesPlainly(Char(i))) return false;
+      cost += GlyphCost(Char(i));
     }
     return true;
   }
 
   void AppendRewrite(int row, int from, int to, std::string& s) const {
-    for (int c = from; c < to; ++c) s += pc::Cp437ToUtf8(Char(row * pc::kTextColumns + c));
+    for (int c = from; c < to; ++c) AppendGlyph(Char(row * pc::kTextColumns + c), s);
   }
 
   // Horizontal move within a row from a known column.
@@ -195,7 +208,7 @@ struct Writer {
     // start, and the next change is likely right after: count a move.
     const std::size_t erase_cost = erase.size() + (to_line_end ? 0 : 3 + Digits(n));
     std::size_t write_cost = 0;
-    for (int c = column; c < end; ++c) write_cost += pc::Cp437ToUtf8(Char(row * pc::kTextColumns + c)).size();
+    for (int c = column; c < end; ++c) write_cost += GlyphCost(Char(row * pc::kTextColumns + c));
     if (erase_cost >= write_cost) return 0;
     SetPen(start);
     out += erase;
@@ -226,7 +239,7 @@ struct Writer {
           }
         }
         SetPen(i);
-        out += pc::Cp437ToUtf8(Char(i));
+        AppendGlyph(Char(i), out);
         MarkShown(i);
         ++column;
         // At the last column the cursor stays put or waits to wrap,
@@ -264,6 +277,7 @@ void ForgetTerminal(TerminalPresenter& presenter) {
   presenter.pen_known = false;
   presenter.cursor_row = -1;
   presenter.cursor_column = -1;
+  presenter.g0 = G0Set::kUnknown;
 }
 
 }  // namespace platform

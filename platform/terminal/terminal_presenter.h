@@ -13,7 +13,9 @@
 //    xterm and its descendants, tmux and the Linux console all do; without
 //    that the presenter writes blanks instead.
 // Every cell character goes out as the UTF-8 of its code page 437 glyph,
-// so no cell byte ever reaches the terminal as a control.
+// so no cell byte ever reaches the terminal as a control; on a terminal
+// that does not decode UTF-8 (seven_bit), as the seven-bit form of
+// seven_bit_glyphs.h, so no byte of 80h or above is sent at all.
 #pragma once
 
 #include <array>
@@ -21,6 +23,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/terminal/seven_bit_glyphs.h"
 
 namespace platform {
 
@@ -36,6 +39,8 @@ struct TerminalPresenter {
   // The terminal's width; erasing to the end of a line is only used when
   // the line ends where the screen does.
   int terminal_columns = pc::kTextColumns;
+  // The terminal does not decode UTF-8: glyphs in seven bits.
+  bool seven_bit = false;
 
   // The cells as the terminal shows them, valid after the first present.
   std::array<std::uint8_t, pc::kTextBytes> shown{};
@@ -48,6 +53,8 @@ struct TerminalPresenter {
   std::uint8_t pen_foreground = 0;
   std::uint8_t pen_background = 0;
   bool pen_blink = false;
+  // The set in the terminal's G0, for seven-bit glyphs.
+  G0Set g0 = G0Set::kUnknown;
 };
 
 // Appends to out what brings the terminal from what it shows to cells.
