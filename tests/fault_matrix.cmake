@@ -10,6 +10,8 @@ add_dependencies(fault_matrix_tests reader picshow datafile)
 # The same programs in a real terminal (tmux), started from a shell.
 zavovu_test(fault_matrix_terminal_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fault_matrix_terminal_test.cpp
-  LIBS tmux_driver platform)
+          ${CMAKE_CURRENT_LIST_DIR}/fault_matrix_eight_bit_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/terminal_model.cpp
+  LIBS tmux_driver platform util)
 target_compile_definitions(fault_matrix_terminal_tests PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}")
 add_dependencies(fault_matrix_terminal_tests reader datafile)

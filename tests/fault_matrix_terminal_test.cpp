@@ -197,6 +197,23 @@ TEST(FaultMatrixTerminal, AStoppedJobSentToTheBackgroundLeavesTheTerminalToTheSh
   }
 }
 
+TEST(FaultMatrixTerminal, AUtf8TerminalUnderLangCStillGetsTheGlyphs) {
+  // The locale says nothing of the terminal: tmux decodes UTF-8 and says
+  // so by where the probe's é leaves the cursor.
+  RunDir dir;
+  dir.Provide(DataFileKind::kWhole);
+  TmuxOptions options = ReaderInShell(dir);
+  options.environment.push_back({"LANG", "C"});
+  options.environment.push_back({"LC_ALL", "C"});
+  TmuxSession tmux(options);
+  ASSERT_TRUE(tmux.ok()) << tmux.error();
+  ASSERT_TRUE(tmux.RunInShell());
+  ASSERT_TRUE(Reach(tmux, Place::kTitleLoop));
+  EXPECT_TRUE(Shows(tmux, "▄ MAIN")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendKeys({"C-c"}));
+  EXPECT_EQ(tmux.ShellExitStatus(kPatience), 255) << tmux.Capture();
+}
+
 TEST(FaultMatrixTerminal, CtrlCEndsThePollingLoopsWith255AndIsIgnoredInAMenu) {
   struct Case {
     Place place;
