@@ -53,6 +53,14 @@ TEST(ShowAnsiPage, AnyKeyPutsTheScreenBackAndAnExtendedKeyIsTakenWhole) {
   }
 }
 
+TEST(ShowAnsiPage, CtrlCOnThePageEndsTheProgramWith255) {
+  // The page polls for its key, and the poll is where Ctrl-C ends the
+  // program; it never closes the page as an ordinary key would.
+  ArticleFixture f(kHeader + "PAGE", {3, 'q'});
+  f.SetRange(2289, 2292);
+  EXPECT_EQ(ExitCodeOf([&] { ShowAnsiPage(f.m()); }), 255);
+}
+
 TEST(ShowAnsiPage, ARangeLongerThanThePageBufferIsCut) {
   // 16,000 bytes in the file, a range of 20,000: only the buffer's worth is
   // read, so the short file is no error.

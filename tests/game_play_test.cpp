@@ -149,11 +149,15 @@ TEST(Shot, WallLosesOneCellPerShot) {
   f.magazine.game.CannonX = 12;
   bool quit = false;
   FireShot(f.magazine, quit);
+  // A shot that ends on a wall opens the menu too: the hidden one is only
+  // reached through a bunker.
+  EXPECT_EQ(f.pc.inner().KeysLeft(), 2u) << "no menu after the shot into the wall";
   EXPECT_EQ(f.pc.waits(), WaitsMs(1, 15));
   EXPECT_EQ(f.At(22, 16).Char, 32);
   EXPECT_EQ(f.At(22, 16).Attr, 0x0F);
   f.pc.inner().ClearWaits();
   FireShot(f.magazine, quit);
+  EXPECT_EQ(f.pc.inner().KeysLeft(), 1u) << "no menu after the second shot into the wall";
   EXPECT_EQ(f.pc.waits(), WaitsMs(2, 15));
   EXPECT_EQ(f.At(21, 16).Char, 32);
   EXPECT_EQ(f.At(21, 16).Attr, 0x0F);
@@ -334,6 +338,48 @@ TEST(Demolition, WalksRightFirstAndPaintsOneCellPerStep) {
     int changed = 0;
     for (int n = 0; n < kScreenCells; ++n) changed += screens[k][n].Attr != screens[k - 1][n].Attr;
     EXPECT_LE(changed, 1) << "step " << k;
+  }
+}
+
+TEST(Demolition, TriesRightLeftDownUpInThatOrder) {
+  // A cross hit in its middle: each arm is a dead end, so the walk comes
+  // back to the middle and takes the next move in its order.
+  GameFixture f({}, false);
+  Draw(f, 4, {".C.", "CCC", ".C."});
+  f.pc.record_waits = true;
+  DemolishTarget(f.magazine, 5, 2, 0x0B);
+  const auto& screens = f.pc.screens_at_waits;
+  auto first_red = [&](int row, int col) {
+    for (std::size_t k = 0; k < screens.size(); ++k) {
+      if (CellAt(screens[k], row, col)->Attr == 0x04) return k;
+    }
+    return screens.size();
+  };
+  struct Arm {
+    const char* name;
+    int row, col;
+  };
+  const Arm order[] = {{"middle", 5, 2}, {"right", 5, 3}, {"left", 5, 1}, {"down", 6, 2}, {"up", 4, 2}};
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    EXPECT_LT(first_red(order[i - 1].row, order[i - 1].col), first_red(order[i].row, order[i].col))
+        << order[i - 1].name << " before " << order[i].name;
+  }
+}
+
+TEST(Demolition, AbsorbsDarkBlueOnBlackAndEveryCellOnBlue) {
+  // A light blue figure takes in the shading beside it: 01h, and any
+  // attribute with a blue background and no blink (10h-1Fh).
+  struct Case {
+    std::uint8_t attr;
+    bool absorbed;
+  };
+  for (const Case& c : {Case{0x01, true}, Case{0x10, true}, Case{0x14, true}, Case{0x19, true}, Case{0x1F, true},
+                        Case{0x02, false}, Case{0x09 + 0x20, false}, Case{0x91, false}, Case{0x11 + 0x80, false}}) {
+    GameFixture f({}, false);
+    f.At(5, 5) = {0xDB, 0x09};
+    f.At(5, 6) = {0xDB, c.attr};
+    DemolishTarget(f.magazine, 5, 5, 0x09);
+    EXPECT_EQ(f.At(5, 6).Attr, c.absorbed ? 0x00 : c.attr) << std::hex << int{c.attr};
   }
 }
 
