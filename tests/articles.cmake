@@ -14,7 +14,7 @@ zavovu_test(articles_datafile_tests
 
 # The articles through a real terminal: the magazine and its data file run
 # in tmux from the directory they were built into.
-zavovu_test(articles_tmux_tests
+zavovu_test(articles_tmux_tests KIND terminal
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/articles_tmux_test.cpp
   LIBS tmux_driver)
 target_compile_definitions(articles_tmux_tests PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}")

@@ -1,6 +1,6 @@
 # The fault matrix: the real programs, end to end, under broken data files,
 # hostile keys, signals and terminals that misbehave.
-zavovu_test(fault_matrix_tests
+zavovu_test(fault_matrix_tests KIND program
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fault_matrix_headless_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/fault_matrix_outputs_test.cpp
   LIBS platform)
@@ -8,7 +8,7 @@ target_compile_definitions(fault_matrix_tests PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_B
 add_dependencies(fault_matrix_tests reader picshow datafile)
 
 # The same programs in a real terminal (tmux), started from a shell.
-zavovu_test(fault_matrix_terminal_tests
+zavovu_test(fault_matrix_terminal_tests KIND terminal
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fault_matrix_terminal_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/fault_matrix_eight_bit_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/terminal_model.cpp

@@ -60,6 +60,20 @@ const char* Name(Place place) {
   return "?";
 }
 
+// Polls until some cell of the pane is drawn in the demolition's rubble
+// red (ANSI red, 1).
+bool WaitForRubble(TmuxSession& tmux) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const testsupport::TermScreen screen = tmux.CaptureCells();
+    for (const testsupport::TermCell& cell : screen.cells) {
+      if (cell.fg == testsupport::TermColor::Indexed(1) && cell.ch != U' ') return true;
+    }
+    std::this_thread::sleep_for(testsupport::kTmuxPollInterval);
+  }
+  return false;
+}
+
 // Types the keys that bring the magazine from its start to the place, and
 // waits until it is there. The demolition is the long one of the big light
 // blue figure: the first shot up column 44 clears the cyan figure below it.
@@ -89,7 +103,9 @@ const char* Name(Place place) {
         return ::testing::AssertionFailure() << "the menu stayed\n" << tmux.Capture();
       }
       tmux.SendKeys({"Enter"});
-      std::this_thread::sleep_for(150ms);
+      // Under way once the first rubble (red, PC colour 4) is drawn, and
+      // not over while no menu has opened after it.
+      if (!WaitForRubble(tmux)) return ::testing::AssertionFailure() << "no demolition\n" << tmux.Capture();
       if (Shows(tmux, kNoshTitle)) return ::testing::AssertionFailure() << "the demolition was over at once";
       break;
   }
@@ -105,9 +121,11 @@ void ExpectTerminalGivenBack(TmuxSession& tmux, const std::string& name) {
   EXPECT_TRUE(modes->canonical && modes->echo && modes->signals && modes->output_processing) << name << "\n"
                                                                                              << modes->stty;
   // A typed command echoes and runs, and a long line wraps.
-  ASSERT_TRUE(tmux.SendText("clear"));
+  // The screen is cleared by the shell, and only once that is seen is the
+  // next command typed, so the clear cannot take its echo away.
+  ASSERT_TRUE(tmux.SendText("clear; echo \"CLEARED\"\"HERE\""));
   ASSERT_TRUE(tmux.SendKeys({"Enter"}));
-  ASSERT_TRUE(tmux.WaitUntil([](const std::string& s) { return s.find("ZVEXIT") == std::string::npos; }, kPatience));
+  ASSERT_TRUE(tmux.WaitForText("CLEAREDHERE", kPatience)) << name << "\n" << tmux.Capture();
   const std::string command = "printf '%0100d\\n' 0 | tr 0 w; echo \"TYPED\"\"OK\"";
   ASSERT_TRUE(tmux.SendText(command));
   ASSERT_TRUE(tmux.SendKeys({"Enter"}));

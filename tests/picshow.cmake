@@ -17,7 +17,7 @@ zavovu_test(pc_video_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/pc_video_test.cpp
   LIBS pc_machine platform)
 
-zavovu_test(picshow_program_tests
+zavovu_test(picshow_program_tests KIND program
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/picshow_program_test.cpp
   LIBS pc_machine platform)
 target_compile_definitions(picshow_program_tests PRIVATE
@@ -25,7 +25,7 @@ target_compile_definitions(picshow_program_tests PRIVATE
   SCENE_PICTURE="${CMAKE_BINARY_DIR}/generated/scene.png")
 add_dependencies(picshow_program_tests picshow)
 
-zavovu_test(picshow_tmux_tests
+zavovu_test(picshow_tmux_tests KIND terminal
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/picshow_tmux_test.cpp
   LIBS tmux_driver)
 target_compile_definitions(picshow_tmux_tests PRIVATE PICSHOW_PROGRAM="$<TARGET_FILE:picshow>")

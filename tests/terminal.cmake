@@ -1,6 +1,6 @@
 # The terminal display: key decoding, presenting, and the driver the
 # end-to-end tests run programs through.
-zavovu_test(terminal_tmux_driver_tests
+zavovu_test(terminal_tmux_driver_tests KIND terminal
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/terminal_tmux_driver_test.cpp
   LIBS tmux_driver)
 zavovu_test(terminal_tests
@@ -17,7 +17,7 @@ zavovu_test(terminal_tests
 add_executable(terminal_probe ${CMAKE_CURRENT_LIST_DIR}/terminal_probe.cpp)
 target_link_libraries(terminal_probe PRIVATE platform)
 set_target_properties(terminal_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-zavovu_test(terminal_e2e_tests
+zavovu_test(terminal_e2e_tests KIND terminal
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/terminal_e2e_test.cpp
   LIBS tmux_driver platform)
 add_dependencies(terminal_e2e_tests terminal_probe)

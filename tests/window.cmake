@@ -20,7 +20,7 @@ target_link_libraries(window_xserver PUBLIC platform X11::X11)
 # which the leak checker would report as ours; every other check stays on.
 set(window_sanitizer_environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1")
 
-zavovu_test(window_display_tests
+zavovu_test(window_display_tests KIND window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_display_test.cpp
   LIBS window_display window_xserver
   ENVIRONMENT ${window_sanitizer_environment})
@@ -36,7 +36,7 @@ add_custom_command(TARGET window_probe POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:zavovu_window>
           $<TARGET_FILE_DIR:window_probe>/$<TARGET_FILE_NAME:zavovu_window>)
 
-zavovu_test(window_program_tests
+zavovu_test(window_program_tests KIND window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_program_test.cpp
   LIBS window_display window_xserver
   ENVIRONMENT ${window_sanitizer_environment})

@@ -44,7 +44,8 @@ namespace testsupport {
 using namespace std::chrono_literals;
 
 inline constexpr std::chrono::milliseconds kTmuxPollInterval{20};
-inline constexpr std::chrono::milliseconds kTmuxDefaultTimeout{15000};
+// Generous: a loaded machine may take many seconds to start tmux and a shell.
+inline constexpr std::chrono::milliseconds kTmuxDefaultTimeout{60000};
 
 struct TmuxOptions {
   // The program and its arguments (direct), or the words of the command
