@@ -1,7 +1,9 @@
 // UTF-8 text of any bytes through the code page 437 decoder. A decoded
 // character is a valid, shortest-form code point that takes the bytes it
 // consumed; a failure consumes nothing; text the code page accepts comes
-// back unchanged through the code page's own glyphs.
+// back unchanged through the code page's own glyphs. And every byte of the
+// input, taken as a code, has a glyph that is no control (C0, DEL or C1)
+// and that maps back to that code (0 to the blank, 32).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,7 +11,21 @@
 #include "fuzz/fuzz_check.h"
 #include "pc/cp437.h"
 
+namespace {
+
+void CheckGlyph(std::uint8_t code) {
+  const char32_t glyph = pc::Cp437ToUnicode(code);
+  FUZZ_CHECK(glyph >= 0x20 && glyph != 0x7F && !(glyph >= 0x80 && glyph < 0xA0), "a glyph that is a control");
+  FUZZ_CHECK(pc::Cp437ToUtf8(code) == pc::EncodeUtf8(glyph), "a glyph's UTF-8 is not its code point's");
+  const auto back = pc::UnicodeToCp437(glyph);
+  FUZZ_CHECK(back.has_value(), "a glyph the code page does not take back");
+  FUZZ_CHECK(*back == code || (code == 0 && *back == ' '), "a glyph maps back to another code");
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) CheckGlyph(data[i]);
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   for (std::size_t pos = 0; pos < text.size();) {

@@ -2,7 +2,10 @@
 // painted on every adapter the platform emulates. While it paints, the
 // program must read nothing outside its own image and write nothing but the
 // lines of its screen, inside the video memory of the mode it set, and its
-// own working storage.
+// own working storage. On the VGA in its one-byte-a-dot mode, what it
+// painted is compared line by line with the picture decoded here on its
+// own: raw lines as they are, coded lines by the rule of the format (a byte
+// of C0h or more is a run of its low six bits' count of the next byte).
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -106,6 +109,45 @@ void PutWord(std::vector<std::uint8_t>& image, picshow::WordField field, const s
   image[field.offset + 1u] = from[1];
 }
 
+// The lines the data holds whole, decoded apart from the painter; stops at
+// the first line whose data runs out or whose last run would cross its end.
+void CheckPaintedLines(pc::PcMachine& pc, const picshow::Program& program, const std::uint8_t* data, std::size_t size) {
+  if (picshow::Get(program, picshow::kVideoSegment) != 0xA000) return;
+  if (picshow::GetSigned(program, picshow::kScreenBytesPerLine) != 320) return;
+  // One plane, or eight bits a dot: painted a byte a dot (two to four
+  // planes go through the sequencer's map mask instead).
+  const std::int16_t planes = picshow::GetSigned(program, picshow::kPlanes);
+  if (planes != 1 && planes <= 4) return;
+  const std::size_t bytes_per_line = picshow::Get(program, picshow::kBytesPerLine);
+  if (bytes_per_line == 0 || bytes_per_line > 0x7FFF) return;
+  const bool coded = picshow::Get(program, picshow::kEncoding) == picshow::kRunLengthEncoding;
+  const std::uint16_t height = picshow::Get(program, picshow::kHeight);
+  const int lines = std::min<int>(height, picshow::GetSigned(program, picshow::kScreenLines));
+  const std::size_t shown = std::min<std::size_t>(bytes_per_line, 320);
+  std::size_t at = 0;
+  std::vector<std::uint8_t> line;
+  for (int y = 0; y < lines; ++y) {
+    line.clear();
+    while (line.size() < bytes_per_line) {
+      if (at >= size) return;
+      std::uint8_t value = data[at++];
+      std::size_t count = 1;
+      if (coded && value >= 0xC0) {
+        if (at >= size) return;
+        count = value & 0x3F;
+        value = data[at++];
+      }
+      if (line.size() + count > bytes_per_line) return;
+      line.insert(line.end(), count, value);
+    }
+    const std::uint16_t offset = picshow::GetEntry(program, picshow::kLineOffsets, static_cast<std::uint16_t>(y));
+    for (std::size_t x = 0; x < shown; ++x) {
+      FUZZ_CHECK(pc.ReadByte(0xA000, static_cast<std::uint16_t>(offset + x)) == line[x],
+                 "a painted dot differs from the picture's");
+    }
+  }
+}
+
 }  // namespace
 
 // Every run builds a whole emulated PC, whose memory is too big for ASan's
@@ -150,5 +192,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!picshow::SetUpMode(program)) return 0;
   bus.Arm(program);
   picshow::PaintPicture(program);
+  CheckPaintedLines(*pc, program, data + kHeader, size - kHeader);
   return 0;
 }

@@ -2,12 +2,15 @@
 // only well-formed PC key streams, stay in one of its states with its
 // parameters inside their array, give the same keys however the same bytes
 // at the same times are split into reads, and have nothing pending once
-// input has been idle for longer than its wait.
+// input has been idle for longer than its wait. And the same input, read
+// as a list of keys, is encoded in the forms terminals send (key_forms.h),
+// split into reads where it says, and must decode to exactly those keys.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/key_forms.h"
 #include "fuzz/pc_keys.h"
 #include "platform/terminal/terminal_keys.h"
 
@@ -74,9 +77,47 @@ platform::KeyQueue Decode(const std::vector<Read>& reads, bool split_bytes, plat
   return keys;
 }
 
+// Each byte: the key (low nibble), its form (bits 4-6), and whether a read
+// ends after it (top bit). A lone Esc is always followed by an idle read
+// past the wait, as the Esc key is; an Enter sent as LF right after one
+// sent as CR would be one Enter, so it is sent as CR there.
+void CheckRoundTrip(const std::uint8_t* data, std::size_t size) {
+  platform::KeyDecoder decoder;
+  platform::KeyQueue got;
+  std::vector<std::uint8_t> want;
+  std::vector<std::uint8_t> read;
+  std::uint64_t now_us = 1'000'000;
+  bool after_cr = false;
+  auto flush = [&] {
+    if (!read.empty()) platform::FeedKeyBytes(decoder, read, now_us, got);
+    read.clear();
+    now_us += 1'000;
+  };
+  for (std::size_t i = 0; i < size; ++i) {
+    const fuzz::KeyForms& key = fuzz::kKeyForms[(data[i] & 0x0F) % fuzz::kKeyFormCount];
+    std::string_view form = key.terminal[((data[i] >> 4) & 0x07) % key.terminal.size()];
+    if (form == "\n" && after_cr) form = "\r";
+    read.insert(read.end(), form.begin(), form.end());
+    fuzz::AppendKey(key, want);
+    after_cr = form == "\r";
+    if (form == "\x1b") {
+      flush();
+      now_us += platform::kEscapeWaitUs + 1;
+      platform::ExpireKeyWait(decoder, now_us, got);
+      after_cr = false;
+    } else if (data[i] & 0x80) {
+      flush();
+    }
+  }
+  flush();
+  platform::ExpireKeyWait(decoder, now_us + platform::kEscapeWaitUs + 1, got);
+  FUZZ_CHECK(std::vector<std::uint8_t>(got.begin(), got.end()) == want, "keys in terminal forms decoded wrong");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  CheckRoundTrip(data, size);
   const std::vector<Read> reads = SplitIntoReads(data, size);
   platform::KeyDecoder whole;
   platform::KeyDecoder bytewise;
