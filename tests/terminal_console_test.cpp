@@ -43,5 +43,29 @@ TEST(TerminalPixels, EachCellShowsTheUpperAndLowerDotsColours) {
   EXPECT_EQ(PaintPixels(pc::PixelFrame{}, PixelLayout{2, 1}), "\x1b[0m\x1b[H\x1b[2J");
 }
 
+TEST(SmallTerminalNotice, FitsEveryTerminalAndStillSaysWhatItNeeds) {
+  struct Case {
+    int columns, rows;
+    const char* says;  // the notice's lines, joined with spaces
+  };
+  const Case cases[] = {
+      {60, 20, "This screen needs a terminal of at least 80 columns and 25 rows; this one has 60 and 20."},
+      {10, 5, "Needs 80x25, not 10x5."},
+      {30, 1, "Needs 80x25, not 30x1."},
+      {12, 1, "Needs 80x25."},
+      {5, 1, "80x25"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = SmallTerminalNoticeLines(c.columns, c.rows);
+    std::string joined;
+    for (const std::string& line : lines) {
+      EXPECT_LE(static_cast<int>(line.size()), c.columns) << c.columns << "x" << c.rows << ": " << line;
+      joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_LE(static_cast<int>(lines.size()), c.rows) << c.columns << "x" << c.rows;
+    EXPECT_NE(joined.find(c.says), std::string::npos) << c.columns << "x" << c.rows << ": " << joined;
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -75,6 +75,21 @@ std::string SmallTerminalNotice(int columns, int rows) {
          " and " + std::to_string(rows) + ". Make it larger to go on.";
 }
 
+std::vector<std::string> SmallTerminalNoticeLines(int columns, int rows) {
+  // The whole notice where it fits, else shorter forms, so a tiny terminal
+  // still says what it needs rather than the notice's first words.
+  const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
+  const std::string forms[] = {SmallTerminalNotice(columns, rows), "Needs 80x25, not " + size + ".", "Needs 80x25.",
+                               "80x25"};
+  std::vector<std::string> lines;
+  for (const std::string& form : forms) {
+    lines = WrapWords(form, columns);
+    if (static_cast<int>(lines.size()) <= rows) return lines;
+  }
+  lines.resize(static_cast<std::size_t>(std::max(rows, 0)));
+  return lines;
+}
+
 std::unique_ptr<TerminalConsole> TerminalConsole::Open(int input_fd, int output_fd, std::string* error) {
   std::unique_ptr<TerminalConsole> console(new TerminalConsole());
   if (!EnterTerminalMode(console->mode_, input_fd, output_fd, error)) return nullptr;
@@ -148,7 +163,7 @@ bool TerminalConsole::Present() {
     }
   } else if (too_small_) {
     if (!notice_shown_) {
-      const std::vector<std::string> lines = WrapWords(SmallTerminalNotice(columns_, rows_), columns_);
+      const std::vector<std::string> lines = SmallTerminalNoticeLines(columns_, rows_);
       out_ += "\x1b[0m\x1b[H\x1b[2J";
       const int shown = std::min(rows_, static_cast<int>(lines.size()));
       for (int i = 0; i < shown; ++i) {

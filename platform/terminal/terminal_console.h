@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/terminal/terminal_keys.h"
@@ -24,6 +25,9 @@ namespace platform {
 inline constexpr int kIdlePollMs = 100;
 // The notice shown instead of the screen when the terminal is too small.
 std::string SmallTerminalNotice(int columns, int rows);
+// The notice broken into lines that fit the terminal, shortened where the
+// whole of it would not.
+std::vector<std::string> SmallTerminalNoticeLines(int columns, int rows);
 
 class TerminalConsole final : public Console {
  public:
