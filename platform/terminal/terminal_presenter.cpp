@@ -4,6 +4,7 @@
 
 #include "pc/cp437.h"
 #include "pc/text_picture.h"
+#include "platform/terminal/row_shift.h"
 
 namespace platform {
 namespace {
@@ -42,12 +43,16 @@ struct Writer {
   TerminalPresenter& p;
   pc::TextMemory cells;
   std::string& out;
+  // Cells whose look the presenter does not know (scrolled in blank in a
+  // colour it did not set); they are written whatever they hold.
+  const CellMask* unknown = nullptr;
 
   std::uint8_t Char(int i) const { return cells[static_cast<std::size_t>(i * 2)]; }
   std::uint8_t Attr(int i) const { return cells[static_cast<std::size_t>(i * 2 + 1)]; }
 
   bool NeedsWrite(int i) const {
     if (!p.shown_valid) return true;
+    if (unknown && (*unknown)[static_cast<std::size_t>(i)]) return true;
     return !LookTheSame(p.shown[static_cast<std::size_t>(i * 2)], p.shown[static_cast<std::size_t>(i * 2 + 1)], Char(i),
                         Attr(i));
   }
@@ -255,7 +260,61 @@ std::string BackgroundParameters(ColorMode mode, std::uint8_t color) {
   return std::to_string(40 + kPcToAnsi[color]);
 }
 
+namespace {
+
+// Fewer changed cells than this cannot pay for a scroll's bytes.
+constexpr int kCellsWorthAShift = 24;
+
+int CellsToWrite(const TerminalPresenter& p, pc::TextMemory cells) {
+  int n = 0;
+  for (int i = 0; i < pc::kTextCells; ++i) {
+    const auto at = static_cast<std::size_t>(2 * i);
+    n += !LookTheSame(p.shown[at], p.shown[at + 1], cells[at], cells[at + 1]);
+  }
+  return n;
+}
+
+// Moves rows the terminal already shows to where they are wanted, where
+// that and the repair after it cost fewer bytes than the repair alone.
+// Gives the cells the repair must write whatever the presenter thinks
+// they show.
+CellMask ShiftRows(TerminalPresenter& p, pc::TextMemory cells, std::string& out) {
+  // On a wider terminal the rows scrolled in run past the screen's edge:
+  // they are erased in the default colours there, which the presenter does
+  // not know as a PC colour.
+  const bool wide = p.terminal_columns != pc::kTextColumns;
+  const std::string lead_in = wide ? "\x1b[m" : "";
+  const int fill = !wide && p.erase_fills_background && p.pen_known ? p.pen_background : -1;
+  const RepairCost repair = [&p, cells, wide](const TerminalCells& terminal, bool shifted) {
+    TerminalPresenter trial = p;
+    trial.shown = terminal.cells;
+    if (shifted) {
+      trial.cursor_row = 0;
+      trial.cursor_column = 0;
+      if (wide) trial.pen_known = false;
+    }
+    std::string bytes;
+    Writer{trial, cells, bytes, &terminal.unknown}.Present();
+    return bytes.size();
+  };
+  ShiftPlan plan = PlanRowShifts(p.shown, cells, fill, lead_in, repair);
+  if (plan.shifts.empty()) return {};
+  out += plan.bytes;
+  p.shown = plan.after.cells;
+  p.cursor_row = 0;
+  p.cursor_column = 0;
+  if (wide) p.pen_known = false;
+  return plan.after.unknown;
+}
+
+}  // namespace
+
 void PresentText(TerminalPresenter& presenter, pc::TextMemory cells, std::string& out) {
+  if (presenter.scroll_rows && presenter.shown_valid && CellsToWrite(presenter, cells) >= kCellsWorthAShift) {
+    const CellMask unknown = ShiftRows(presenter, cells, out);
+    Writer{presenter, cells, out, &unknown}.Present();
+    return;
+  }
   Writer{presenter, cells, out}.Present();
 }
 
