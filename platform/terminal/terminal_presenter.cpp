@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal_presenter.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "pc/cp437.h"
 #include "pc/text_picture.h"
@@ -274,37 +276,75 @@ int CellsToWrite(const TerminalPresenter& p, pc::TextMemory cells) {
   return n;
 }
 
+// The background most of the cells to write have.
+int CommonBackground(const TerminalPresenter& p, pc::TextMemory cells) {
+  std::array<int, 8> count{};
+  for (int i = 0; i < pc::kTextCells; ++i) {
+    const auto at = static_cast<std::size_t>(2 * i);
+    if (!LookTheSame(p.shown[at], p.shown[at + 1], cells[at], cells[at + 1])) ++count[Background(cells[at + 1])];
+  }
+  return static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+}
+
 // Moves rows the terminal already shows to where they are wanted, where
 // that and the repair after it cost fewer bytes than the repair alone.
 // Gives the cells the repair must write whatever the presenter thinks
 // they show.
 CellMask ShiftRows(TerminalPresenter& p, pc::TextMemory cells, std::string& out) {
-  // On a wider terminal the rows scrolled in run past the screen's edge:
-  // they are erased in the default colours there, which the presenter does
-  // not know as a PC colour.
-  const bool wide = p.terminal_columns != pc::kTextColumns;
-  const std::string lead_in = wide ? "\x1b[m" : "";
-  const int fill = !wide && p.erase_fills_background && p.pen_known ? p.pen_background : -1;
-  const RepairCost repair = [&p, cells, wide](const TerminalCells& terminal, bool shifted) {
-    TerminalPresenter trial = p;
-    trial.shown = terminal.cells;
-    if (shifted) {
-      trial.cursor_row = 0;
-      trial.cursor_column = 0;
-      if (wide) trial.pen_known = false;
-    }
-    std::string bytes;
-    Writer{trial, cells, bytes, &terminal.unknown}.Present();
-    return bytes.size();
+  struct Way {
+    std::string lead_in;
+    int fill;        // the background rows scroll in with, -1 unknown
+    bool pen_known;  // after the lead-in
+    std::uint8_t pen_background;
   };
-  ShiftPlan plan = PlanRowShifts(p.shown, cells, fill, lead_in, repair);
-  if (plan.shifts.empty()) return {};
-  out += plan.bytes;
-  p.shown = plan.after.cells;
+  std::vector<Way> ways;
+  if (p.terminal_columns != pc::kTextColumns) {
+    // On a wider terminal the rows scrolled in run past the screen's edge:
+    // they are erased in the default colours, which the presenter does not
+    // know as a PC colour, and which keep the margin as it was.
+    ways.push_back({"\x1b[m", -1, false, 0});
+  } else if (!p.erase_fills_background || !p.pen_known) {
+    ways.push_back({"", -1, p.pen_known, p.pen_background});
+  } else {
+    // In the pen's background as it is, or first in the one most of the
+    // changed cells want, so that their blanks come in right.
+    ways.push_back({"", p.pen_background, true, p.pen_background});
+    const int common = CommonBackground(p, cells);
+    if (common != p.pen_background) {
+      ways.push_back({"\x1b[" + BackgroundParameters(p.color_mode, static_cast<std::uint8_t>(common)) + "m", common,
+                      true, static_cast<std::uint8_t>(common)});
+    }
+  }
+  ShiftPlan best;
+  const Way* chosen = nullptr;
+  for (const Way& way : ways) {
+    const RepairCost repair = [&p, cells, &way](const TerminalCells& terminal, bool shifted) {
+      TerminalPresenter trial = p;
+      trial.shown = terminal.cells;
+      if (shifted) {
+        trial.cursor_row = 0;
+        trial.cursor_column = 0;
+        trial.pen_known = way.pen_known;
+        trial.pen_background = way.pen_background;
+      }
+      std::string bytes;
+      Writer{trial, cells, bytes, &terminal.unknown}.Present();
+      return bytes.size();
+    };
+    ShiftPlan plan = PlanRowShifts(p.shown, cells, way.fill, way.lead_in, repair);
+    if (!plan.shifts.empty() && (!chosen || plan.total < best.total)) {
+      best = std::move(plan);
+      chosen = &way;
+    }
+  }
+  if (!chosen) return {};
+  out += best.bytes;
+  p.shown = best.after.cells;
   p.cursor_row = 0;
   p.cursor_column = 0;
-  if (wide) p.pen_known = false;
-  return plan.after.unknown;
+  p.pen_known = chosen->pen_known;
+  p.pen_background = chosen->pen_background;
+  return best.after.unknown;
 }
 
 }  // namespace
