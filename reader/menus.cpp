@@ -4,7 +4,7 @@
 #include <string>
 
 #include "reader/articles/page_shows.h"
-#include "reader/key_bytes.h"
+#include "pc/keys.h"
 
 namespace reader {
 namespace {
@@ -74,7 +74,7 @@ void MoveCursor(Magazine& magazine, OpenMenu& menu, std::uint8_t scan, std::uint
   Toolkit& kit = magazine.kit;
   kit.CurrentAttr = kMenuItemAttr;
   DrawMenuItem(magazine, menu, menu.MenuCursor);
-  if (scan == kScanUp) {
+  if (scan == pc::kScanUp) {
     menu.MenuCursor = menu.MenuCursor == 1 ? items : static_cast<std::uint8_t>(menu.MenuCursor - 1);
   } else {
     menu.MenuCursor = menu.MenuCursor == items ? 1 : static_cast<std::uint8_t>(menu.MenuCursor + 1);
@@ -123,13 +123,13 @@ void RunMenu(Magazine& magazine, int m, bool& quit_requested) {
   // The menu reads keys without polling, so Ctrl-C is just byte 3 here.
   do {
     const std::uint8_t key = UpperCase(ReadKeyRaw(kit));
-    if (key == 'Q' || key == kKeyEsc) {
+    if (key == 'Q' || key == pc::kKeyEsc) {
       menu.MenuDone = true;
-    } else if (key == kKeyEnter) {
+    } else if (key == pc::kKeyEnter) {
       ChooseItem(magazine, menu, quit_requested);
-    } else if (key == kKeyExtended) {
+    } else if (key == pc::kKeyExtended) {
       const std::uint8_t scan = ReadKeyRaw(kit);
-      if (scan == kScanUp || scan == kScanDown) MoveCursor(magazine, menu, scan, items);
+      if (scan == pc::kScanUp || scan == pc::kScanDown) MoveCursor(magazine, menu, scan, items);
     }
   } while (!menu.MenuDone);
 

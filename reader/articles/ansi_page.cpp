@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "reader/articles/ansi_render.h"
+#include "pc/keys.h"
 #include "reader/articles/heap_block.h"
 #include "reader/articles/page_shows.h"
 #include "reader/magazine.h"
@@ -14,7 +15,6 @@ namespace {
 // The page buffer has a fixed size whatever the range; a longer range is
 // cut to it, so the read never runs past the buffer.
 constexpr std::size_t kPageBufferBytes = 16000;
-constexpr std::uint8_t kExtendedKey = 0;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void ShowAnsiPage(Magazine& magazine) {
   }
   // Any key ends the page; an extended key is taken whole, so its scan
   // code does not reach the menu.
-  if (ReadKeyRaw(kit) == kExtendedKey) ReadKeyRaw(kit);
+  if (ReadKeyRaw(kit) == pc::kKeyExtended) ReadKeyRaw(kit);
   kit.Screen = saved;
 }
 

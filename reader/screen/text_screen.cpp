@@ -1,7 +1,7 @@
 #include "reader/screen/text_screen.h"
 
 #include "platform/console.h"
-#include "platform/headless/key_script.h"
+#include "pc/keys.h"
 #include "platform/program_exit.h"
 
 namespace reader {
@@ -60,7 +60,7 @@ void ShowCursor(Toolkit& kit) { kit.Pc->SetCursorShape(pc::kCursorUnderline); }
 
 bool KeyWaiting(Toolkit& kit) {
   if (!kit.Pc->KeyWaiting()) return false;
-  if (kit.Pc->PeekKey() == platform::kKeyCtrlC) throw platform::ProgramExit{255, {}};
+  if (kit.Pc->PeekKey() == pc::kKeyCtrlC) throw platform::ProgramExit{255, {}};
   return true;
 }
 
