@@ -20,9 +20,10 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
+
+#include "platform/key_buffer.h"
 
 namespace platform {
 
@@ -30,8 +31,6 @@ namespace platform {
 // over a quick network link, short enough that Esc feels immediate.
 inline constexpr std::uint32_t kEscapeWaitUs = 25'000;
 
-// The PC bytes the decoder gives, oldest first.
-using KeyQueue = std::deque<std::uint8_t>;
 
 enum class KeyDecoderState : std::uint8_t {
   kGround,         // between keys

@@ -222,14 +222,13 @@ void WindowConsole::HandleEvent(const SDL_Event& event) {
         ToggleFullScreen(screen_);
         view_changed_ = true;
       }
-      for (int i = 0; i < press.count; ++i) {
-        if (keys_.size() < kKeyBufferBytes) keys_.push_back(press.bytes[i]);
-      }
+      PutWholeKey(keys_, {press.bytes.data(), static_cast<std::size_t>(press.count)}, kKeyBufferBytes);
       break;
     }
     case SDL_TEXTINPUT:
       for (const char byte : TranslateText(event.text.text)) {
-        if (keys_.size() < kKeyBufferBytes) keys_.push_back(static_cast<std::uint8_t>(byte));
+        const auto code = static_cast<std::uint8_t>(byte);
+        PutWholeKey(keys_, {&code, 1}, kKeyBufferBytes);
       }
       break;
     case SDL_RENDER_DEVICE_RESET:
