@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/attribute.h"
 #include "pc/cp437.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "tools/art_source.h"
@@ -206,7 +207,7 @@ const Workload& GetWorkload() {
     // demolitions leave them.
     std::vector<int> figures;
     for (int i = 0; i < pc::kTextCells; ++i) {
-      if (!platform::IsBlankGlyph(w.board[static_cast<std::size_t>(2 * i)])) figures.push_back(i);
+      if (!pc::IsBlankGlyph(w.board[static_cast<std::size_t>(2 * i)])) figures.push_back(i);
     }
     for (int k = 0; k < 12 && !figures.empty(); ++k) {
       const int i = figures[figures.size() * static_cast<std::size_t>(2 * k + 1) / 24];
