@@ -280,7 +280,7 @@ platform::IndexedPicture RenderScene() {
   platform::IndexedPicture picture;
   picture.width = kWidth;
   picture.height = kHeight;
-  picture.palette.assign(kTextColours.begin(), kTextColours.end());
+  picture.palette.assign(pc::kPcTextColors.begin(), pc::kPcTextColors.end());
   for (const Ramp& ramp : Ramps()) {
     for (int i = 0; i < ramp.count; ++i) {
       picture.palette.push_back(PackColour(ColourAt(ramp, static_cast<double>(i) / (ramp.count - 1))));
