@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/limits.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/headless/headless_console.h"
 #include "platform/program_exit.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr std::size_t kPageBufferBytes = 16000;
+constexpr std::size_t kPageBufferBytes = pc::kAnsiPageBytes;
 
 std::int32_t ReadInt32(const std::uint8_t* p) {
   std::uint32_t v = 0;

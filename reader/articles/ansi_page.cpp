@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "pc/limits.h"
 #include "reader/articles/ansi_render.h"
 #include "pc/keys.h"
 #include "reader/articles/heap_block.h"
@@ -14,7 +15,7 @@ namespace {
 
 // The page buffer has a fixed size whatever the range; a longer range is
 // cut to it, so the read never runs past the buffer.
-constexpr std::size_t kPageBufferBytes = 16000;
+constexpr std::size_t kPageBufferBytes = pc::kAnsiPageBytes;
 
 }  // namespace
 

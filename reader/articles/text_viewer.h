@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/limits.h"
 #include "reader/screen/text_screen.h"
 
 namespace reader {
@@ -15,12 +16,12 @@ struct Magazine;
 // One line of the article: a length byte and room for 70 characters, of
 // which the window shows the first 67.
 using LineRecord = CountedString<70>;
-inline constexpr int kStoreLines = 255;
+inline constexpr int kStoreLines = pc::kViewerStoreLines;
 inline constexpr std::size_t kLineStoreBytes = 18105;
 static_assert(sizeof(LineRecord) == 71 && sizeof(LineRecord) * kStoreLines == kLineStoreBytes,
               "the line store is 255 records of 71 bytes, taken from the heap in one block");
 inline constexpr std::size_t kReadBufferBytes = 1024;
-inline constexpr std::uint8_t kShownLineLength = 67;
+inline constexpr std::uint8_t kShownLineLength = pc::kViewerLineChars;
 
 // Where the article is read from, for one load.
 struct ArticleReader {
