@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "pc/limits.h"
 #include "fuzz/fuzz_check.h"
+#include "pc/limits.h"
 #include "platform/headless/headless_console.h"
 #include "platform/program_exit.h"
 #include "reader/articles/page_shows.h"
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   bool stopped = false;
   try {
-    reader::ShowAnsiPage(magazine);
+    reader::ShowAnsiPage(magazine.kit, magazine.heap, magazine.file, magazine.range);
   } catch (const platform::ProgramExit& stop) {
     stopped = true;
     FUZZ_CHECK(stop.code == 100, "a page show stopped with another error than 100");

@@ -18,8 +18,7 @@ void Put(Toolkit& kit, int col, std::uint8_t row, std::string_view text) {
 
 }  // namespace
 
-void DrawCannon(Magazine& magazine, std::int16_t x) {
-  Toolkit& kit = magazine.kit;
+void DrawCannon(Toolkit& kit, std::int16_t x) {
   // Row 25: the base, dark grey on the left and white on the right, as if
   // lit from the right.
   SetForeground(kit, pc::kDarkGrey);
@@ -42,8 +41,7 @@ void DrawCannon(Magazine& magazine, std::int16_t x) {
   Put(kit, x + 5, kCannonBarrelRow, kLeftHalf);  // 0Fh
 }
 
-void EraseCannon(Magazine& magazine, std::int16_t x) {
-  Toolkit& kit = magazine.kit;
+void EraseCannon(Toolkit& kit, std::int16_t x) {
   // Only the background is set: the blanks take whatever foreground and
   // blink the last writer left, which shows as black either way.
   SetBackground(kit, pc::kBlack);
@@ -53,18 +51,18 @@ void EraseCannon(Magazine& magazine, std::int16_t x) {
 
 void MoveLeft(Magazine& magazine) {
   Game& game = magazine.game;
-  EraseCannon(magazine, game.CannonX);
+  EraseCannon(magazine.kit, game.CannonX);
   game.CannonX = static_cast<std::int16_t>(game.CannonX - kCannonStep);
   if (game.CannonX < kCannonLeftmost) game.CannonX = kCannonRightmost;
-  DrawCannon(magazine, game.CannonX);
+  DrawCannon(magazine.kit, game.CannonX);
 }
 
 void MoveRight(Magazine& magazine) {
   Game& game = magazine.game;
-  EraseCannon(magazine, game.CannonX);
+  EraseCannon(magazine.kit, game.CannonX);
   game.CannonX = static_cast<std::int16_t>(game.CannonX + kCannonStep);
   if (game.CannonX > kCannonRightmost) game.CannonX = kCannonLeftmost;
-  DrawCannon(magazine, game.CannonX);
+  DrawCannon(magazine.kit, game.CannonX);
 }
 
 }  // namespace reader

@@ -38,12 +38,11 @@ std::string_view DigitGlyph(char ch, int row) {
   return kBlankGlyph;
 }
 
-void DrawScore(Magazine& magazine) {
-  Toolkit& kit = magazine.kit;
+void DrawScore(Toolkit& kit, std::int16_t score) {
   SetForeground(kit, pc::kWhite);
   SetBackground(kit, pc::kBlack);
   kit.CurrentAttr |= pc::kBlinkBit;
-  const std::string text = std::to_string(magazine.game.Score);
+  const std::string text = std::to_string(score);
   int x = kRightEdge - kGlyphPitch * static_cast<int>(text.size());
   for (const char ch : text) {
     for (int row = 1; row <= kGlyphRows; ++row) {

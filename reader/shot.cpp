@@ -1,9 +1,9 @@
 #include "reader/shot.h"
 
+#include "pc/attribute.h"
 #include "reader/cannon.h"
 #include "reader/demolition.h"
 #include "reader/menus.h"
-#include "pc/attribute.h"
 #include "reader/score.h"
 
 namespace reader {
@@ -77,7 +77,7 @@ void FireShot(Magazine& magazine, bool& quit_requested) {
     PutText(kit, " ");
   } else if (met == CellClass::kTarget) {
     DemolishTarget(magazine, row, static_cast<std::uint8_t>(col), met_attr);
-    DrawScore(magazine);
+    DrawScore(magazine.kit, magazine.game.Score);
   }
 
   const int menu = MenuUnderCannon(game.CannonX);
