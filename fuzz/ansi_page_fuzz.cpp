@@ -12,15 +12,16 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/limits.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/headless_console.h"
+#include "platform/headless/headless_console.h"
 #include "platform/program_exit.h"
 #include "reader/articles/page_shows.h"
 #include "reader/magazine.h"
 
 namespace {
 
-constexpr std::size_t kPageBufferBytes = 16000;
+constexpr std::size_t kPageBufferBytes = pc::kAnsiPageBytes;
 
 std::int32_t ReadInt32(const std::uint8_t* p) {
   std::uint32_t v = 0;

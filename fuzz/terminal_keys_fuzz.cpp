@@ -9,7 +9,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/pc_keys.h"
-#include "platform/terminal_keys.h"
+#include "platform/terminal/terminal_keys.h"
 
 namespace {
 

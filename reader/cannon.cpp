@@ -1,6 +1,6 @@
 #include "reader/cannon.h"
 
-#include "reader/pc_colours.h"
+#include "pc/attribute.h"
 
 namespace reader {
 namespace {
@@ -22,23 +22,23 @@ void DrawCannon(Magazine& magazine, std::int16_t x) {
   Toolkit& kit = magazine.kit;
   // Row 25: the base, dark grey on the left and white on the right, as if
   // lit from the right.
-  SetForeground(kit, kDarkGrey);
-  SetBackground(kit, kBlack);
+  SetForeground(kit, pc::kDarkGrey);
+  SetBackground(kit, pc::kBlack);
   Put(kit, x, kCannonBaseRow, kLowerHalf);  // 08h
-  SetBackground(kit, kLightGrey);
+  SetBackground(kit, pc::kLightGrey);
   Put(kit, x + 1, kCannonBaseRow, kUpperHalf);  // 78h
   Put(kit, x + 2, kCannonBaseRow, "     ");
-  SetForeground(kit, kWhite);
+  SetForeground(kit, pc::kWhite);
   Put(kit, x + 7, kCannonBaseRow, kUpperHalf);  // 7Fh
-  SetBackground(kit, kBlack);
+  SetBackground(kit, pc::kBlack);
   Put(kit, x + 8, kCannonBaseRow, kLowerHalf);  // 0Fh
   // Row 24: the barrel.
-  SetForeground(kit, kDarkGrey);
+  SetForeground(kit, pc::kDarkGrey);
   Put(kit, x + 3, kCannonBarrelRow, kRightHalf);  // 08h
-  SetBackground(kit, kLightGrey);
+  SetBackground(kit, pc::kLightGrey);
   Put(kit, x + kCannonBarrelOffset, kCannonBarrelRow, " ");  // 78h
-  SetForeground(kit, kWhite);
-  SetBackground(kit, kBlack);
+  SetForeground(kit, pc::kWhite);
+  SetBackground(kit, pc::kBlack);
   Put(kit, x + 5, kCannonBarrelRow, kLeftHalf);  // 0Fh
 }
 
@@ -46,7 +46,7 @@ void EraseCannon(Magazine& magazine, std::int16_t x) {
   Toolkit& kit = magazine.kit;
   // Only the background is set: the blanks take whatever foreground and
   // blink the last writer left, which shows as black either way.
-  SetBackground(kit, kBlack);
+  SetBackground(kit, pc::kBlack);
   Put(kit, x, kCannonBaseRow, "         ");
   Put(kit, x + 3, kCannonBarrelRow, "   ");
 }

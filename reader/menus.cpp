@@ -4,7 +4,7 @@
 #include <string>
 
 #include "reader/articles/page_shows.h"
-#include "reader/key_bytes.h"
+#include "pc/keys.h"
 
 namespace reader {
 namespace {
@@ -28,7 +28,9 @@ constexpr LabelSpan kLabelSpans[] = {
     {60, 71, 4},  // QUIT
 };
 
-std::uint8_t UpperCase(std::uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 32) : key; }
+std::uint8_t UpperCase(std::uint8_t key) {
+  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 32) : key;
+}
 
 void PutRun(Toolkit& kit, int col, int row, std::uint8_t ch, int count) {
   const std::string run(static_cast<std::size_t>(count), static_cast<char>(ch));
@@ -72,7 +74,7 @@ void MoveCursor(Magazine& magazine, OpenMenu& menu, std::uint8_t scan, std::uint
   Toolkit& kit = magazine.kit;
   kit.CurrentAttr = kMenuItemAttr;
   DrawMenuItem(magazine, menu, menu.MenuCursor);
-  if (scan == kScanUp) {
+  if (scan == pc::kScanUp) {
     menu.MenuCursor = menu.MenuCursor == 1 ? items : static_cast<std::uint8_t>(menu.MenuCursor - 1);
   } else {
     menu.MenuCursor = menu.MenuCursor == items ? 1 : static_cast<std::uint8_t>(menu.MenuCursor + 1);
@@ -121,13 +123,13 @@ void RunMenu(Magazine& magazine, int m, bool& quit_requested) {
   // The menu reads keys without polling, so Ctrl-C is just byte 3 here.
   do {
     const std::uint8_t key = UpperCase(ReadKeyRaw(kit));
-    if (key == 'Q' || key == kKeyEsc) {
+    if (key == 'Q' || key == pc::kKeyEsc) {
       menu.MenuDone = true;
-    } else if (key == kKeyEnter) {
+    } else if (key == pc::kKeyEnter) {
       ChooseItem(magazine, menu, quit_requested);
-    } else if (key == kKeyExtended) {
+    } else if (key == pc::kKeyExtended) {
       const std::uint8_t scan = ReadKeyRaw(kit);
-      if (scan == kScanUp || scan == kScanDown) MoveCursor(magazine, menu, scan, items);
+      if (scan == pc::kScanUp || scan == pc::kScanDown) MoveCursor(magazine, menu, scan, items);
     }
   } while (!menu.MenuDone);
 

@@ -1,7 +1,7 @@
 #include "reader/title_loop.h"
 
 #include "reader/cannon.h"
-#include "reader/key_bytes.h"
+#include "pc/keys.h"
 #include "reader/score.h"
 #include "reader/screen/screen_image.h"
 #include "reader/shot.h"
@@ -19,7 +19,7 @@ constexpr std::uint8_t kFirstColouredBackground = 0x10;
 void ShowTitleScreen(Magazine& magazine) {
   magazine.kit.CurrentAttr = kLightGreyOnBlack;
   ClearScreen(magazine.kit);
-  ExpandScreenImage(TitleScreenImage, *magazine.game.Screen, kTitleScreenImageBytes);
+  ExpandScreenImage(TitleScreenImage, *magazine.game.Screen, pc::kTitleScreenImageBytes);
 }
 
 void DimBlanks(Magazine& magazine) {
@@ -39,12 +39,12 @@ void MainLoop(Magazine& magazine) {
     while (!KeyWaiting(magazine.kit)) {
     }
     std::uint8_t key = ReadKeyRaw(magazine.kit);
-    if (key == kKeyEnter) FireShot(magazine, quit_requested);
+    if (key == pc::kKeyEnter) FireShot(magazine, quit_requested);
     // Tests the same byte again: after a shot it is still Enter.
-    if (key == kKeyExtended) {
+    if (key == pc::kKeyExtended) {
       key = ReadKeyRaw(magazine.kit);
-      if (key == kScanLeft) MoveLeft(magazine);
-      if (key == kScanRight) MoveRight(magazine);
+      if (key == pc::kScanLeft) MoveLeft(magazine);
+      if (key == pc::kScanRight) MoveRight(magazine);
     }
   } while (!quit_requested);
 }

@@ -11,7 +11,8 @@ namespace {
 const std::string kHeader(2289, '#');
 
 void FillMarked(TextScreen& screen) {
-  for (int i = 0; i < kScreenCells; ++i) screen[i] = {static_cast<std::uint8_t>(i % 253), static_cast<std::uint8_t>(i * 7)};
+  for (int i = 0; i < kScreenCells; ++i)
+    screen[i] = {static_cast<std::uint8_t>(i % 253), static_cast<std::uint8_t>(i * 7)};
 }
 
 TEST(ShowAnsiPage, DrawsBothEndsOfTheRange) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
 #include "reader/articles/page_shows.h"
 #include "tests/articles_fixture.h"
 
@@ -69,7 +69,11 @@ TEST(LoadLines, SplitsTheRangeIntoLines) {
   };
   const std::vector<Case> cases = {
       {"CR LF ends", "AB\r\nC\r\n", 7, {"AB", "C", ""}},
-      {"byte 14 ends a line too", "AB\x0e" "C", 4, {"AB", "C"}},
+      {"byte 14 ends a line too",
+       "AB\x0e"
+       "C",
+       4,
+       {"AB", "C"}},
       {"a lone LF ends nothing", "A\nB", 3, {"AB"}},
       {"the byte at RangeEnd is not read", "ABCD", 3, {"ABC"}},
       {"a two-byte range shows its first byte", "AB", 1, {"A"}},
@@ -156,8 +160,8 @@ TEST(TextViewer, KeysScrollTheWindowAndMoveTheThumb) {
     const char* name;
     int lines;
     std::vector<std::uint8_t> keys;
-    int top_line;   // the line on row 4
-    int last_row;   // the last row that shows a line
+    int top_line;  // the line on row 4
+    int last_row;  // the last row that shows a line
     int thumb_row;
   };
   const std::vector<Case> cases = {
@@ -169,8 +173,8 @@ TEST(TextViewer, KeysScrollTheWindowAndMoveTheThumb) {
       {"page up clamps at 1", 100, Extended({kDown, kPgUp}), 1, 19, 3},
       {"end shows the last 16", 100, Extended({kEnd}), 85, 19, 17},
       {"end, home", 100, Extended({kEnd, kHome}), 1, 19, 3},
-      {"page down past the end stops at the last line", 100,
-       Extended({kEnd, kDown, kDown, kDown, kDown, kDown, kPgDn}), 100, 4, 20},
+      {"page down past the end stops at the last line", 100, Extended({kEnd, kDown, kDown, kDown, kDown, kDown, kPgDn}),
+       100, 4, 20},
       {"end of a short article starts at line 1", 10, Extended({kEnd}), 1, 13, 4},
       {"34 lines, down once: thumb at position 1", 34, Extended({kDown}), 2, 19, 4},
       {"other keys change nothing", 100, {'q', 13, 'x', 0, 75, 0, 77}, 1, 19, 3},
@@ -231,7 +235,8 @@ TEST(TextViewer, EscPutsTheScreenBackAndLeavesYellowOnBlue) {
   f.pc.Type({27, 'k'});
   f.SetRange(2289, 2289 + 200);
   Toolkit& kit = f.m().kit;
-  for (int i = 0; i < kScreenCells; ++i) kit.Screen[i] = {static_cast<std::uint8_t>(i % 251), static_cast<std::uint8_t>(i)};
+  for (int i = 0; i < kScreenCells; ++i)
+    kit.Screen[i] = {static_cast<std::uint8_t>(i % 251), static_cast<std::uint8_t>(i)};
   const TextScreen before = kit.Screen;
   ShowTextPage(f.m());
   EXPECT_TRUE(SameCells(kit.Screen, before));

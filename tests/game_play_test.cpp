@@ -25,7 +25,7 @@ TEST(Cannon, DrawsItsTwelveCells) {
     std::uint8_t ch, attr;
   };
   const std::vector<Expect> cells = {
-      {25, 0, 0xDC, 0x08}, {25, 1, 0xDF, 0x78}, {25, 2, 32, 0x78}, {25, 6, 32, 0x78}, {25, 7, 0xDF, 0x7F},
+      {25, 0, 0xDC, 0x08}, {25, 1, 0xDF, 0x78}, {25, 2, 32, 0x78}, {25, 6, 32, 0x78},   {25, 7, 0xDF, 0x7F},
       {25, 8, 0xDC, 0x0F}, {24, 3, 0xDE, 0x08}, {24, 4, 32, 0x78}, {24, 5, 0xDD, 0x0F},
   };
   for (std::int16_t x : {std::int16_t{37}, std::int16_t{1}, std::int16_t{72}}) {
@@ -49,8 +49,15 @@ TEST(Cannon, MovesInStepsOfThreeAndWraps) {
     std::int16_t to;
   };
   const std::vector<Case> cases = {
-      {1, "L", 72}, {3, "L", 72}, {70, "R", 1}, {72, "R", 1}, {37, "LLLLLL", 19},
-      {37, "LLLLLLLLLLLL", 1}, {37, "LLLLLLLLLLLLL", 72}, {37, "R", 40}, {72, "L", 69},
+      {1, "L", 72},
+      {3, "L", 72},
+      {70, "R", 1},
+      {72, "R", 1},
+      {37, "LLLLLL", 19},
+      {37, "LLLLLLLLLLLL", 1},
+      {37, "LLLLLLLLLLLLL", 72},
+      {37, "R", 40},
+      {72, "L", 69},
   };
   for (const Case& c : cases) {
     GameFixture f({}, false);
@@ -67,7 +74,8 @@ TEST(Cannon, MovesInStepsOfThreeAndWraps) {
       if (want.Char != 0 || want.Attr != 0) {
         EXPECT_TRUE(got.Char == want.Char && got.Attr == want.Attr) << c.from << " " << c.moves << " cell " << n;
       } else {
-        EXPECT_TRUE((got.Char == 0 || got.Char == 32) && (got.Attr & 0x70) == 0) << c.from << " " << c.moves << " cell " << n;
+        EXPECT_TRUE((got.Char == 0 || got.Char == 32) && (got.Attr & 0x70) == 0)
+            << c.from << " " << c.moves << " cell " << n;
       }
     }
   }
@@ -94,9 +102,9 @@ TEST(Shot, ClassifiesCellsByTheWholeAttribute) {
     std::int16_t points;
   };
   const std::vector<Case> cases = {
-      {0x0B, CellClass::kTarget, 100}, {0x09, CellClass::kTarget, 200}, {0x0D, CellClass::kTarget, 300},
-      {0x0C, CellClass::kTarget, 400}, {0x0E, CellClass::kTarget, 500}, {0x06, CellClass::kWall, 0},
-      {0x60, CellClass::kWall, 0},     {0x66, CellClass::kWall, 0},     {0x6F, CellClass::kWall, 0},
+      {0x0B, CellClass::kTarget, 100},    {0x09, CellClass::kTarget, 200},    {0x0D, CellClass::kTarget, 300},
+      {0x0C, CellClass::kTarget, 400},    {0x0E, CellClass::kTarget, 500},    {0x06, CellClass::kWall, 0},
+      {0x60, CellClass::kWall, 0},        {0x66, CellClass::kWall, 0},        {0x6F, CellClass::kWall, 0},
       {0x1B, CellClass::kPassThrough, 0}, {0x8B, CellClass::kPassThrough, 0}, {0xE6, CellClass::kPassThrough, 0},
       {0x86, CellClass::kPassThrough, 0}, {0x04, CellClass::kPassThrough, 0}, {0x00, CellClass::kPassThrough, 0},
       {0x1A, CellClass::kPassThrough, 0},
@@ -258,8 +266,14 @@ void Draw(GameFixture& f, int top, const std::vector<std::string>& rows) {
     for (std::size_t c = 0; c < rows[r].size(); ++c) {
       const char k = rows[r][c];
       if (k == '.') continue;
-      const std::uint8_t attr = k == 'C' ? 0x0B : k == 'R' ? 0x0C : k == 'L' ? 0x09 : k == 'd' ? 0x01
-                                : k == 's' ? 0x19 : k == 'r' ? 0x04 : k == 'Y' ? 0x0E : 0x07;
+      const std::uint8_t attr = k == 'C'   ? 0x0B
+                                : k == 'R' ? 0x0C
+                                : k == 'L' ? 0x09
+                                : k == 'd' ? 0x01
+                                : k == 's' ? 0x19
+                                : k == 'r' ? 0x04
+                                : k == 'Y' ? 0x0E
+                                           : 0x07;
       f.At(top + static_cast<int>(r), 1 + static_cast<int>(c)) = {0xDB, attr};
     }
   }
@@ -295,7 +309,8 @@ TEST(Demolition, ClearsTheConnectedGroupOfTheHitColour) {
         if (after[r][col] == '#') want.At(5 + static_cast<int>(r), 1 + static_cast<int>(col)) = {0xDB, 0x00};
       }
     }
-    EXPECT_TRUE(SameScreen(f.kit.Screen, want.kit.Screen)) << c.name << ": " << FirstDifference(f.kit.Screen, want.kit.Screen);
+    EXPECT_TRUE(SameScreen(f.kit.Screen, want.kit.Screen))
+        << c.name << ": " << FirstDifference(f.kit.Screen, want.kit.Screen);
     EXPECT_EQ(f.pc.waits(), WaitsMs(static_cast<std::size_t>(c.steps), 3)) << c.name;
     EXPECT_EQ(f.kit.CurrentAttr, 0x00) << c.name;
   }
@@ -326,7 +341,7 @@ TEST(Demolition, StaysOnTheScreenAtItsEdges) {
   struct Case {
     const char* name;
     std::vector<std::pair<int, int>> cells;  // (row, col), all 0Eh
-    int expected;                              // cells cleared
+    int expected;                            // cells cleared
   };
   const std::vector<Case> cases = {
       {"a group on row 1 looks above the screen", {{1, 40}, {1, 41}, {2, 41}}, 3},
@@ -337,7 +352,8 @@ TEST(Demolition, StaysOnTheScreenAtItsEdges) {
   for (const Case& c : cases) {
     GameFixture f({}, false);
     for (auto [row, col] : c.cells) f.At(row, col) = {0xDB, 0x0E};
-    DemolishTarget(f.magazine, static_cast<std::uint8_t>(c.cells[0].first), static_cast<std::uint8_t>(c.cells[0].second), 0x0E);
+    DemolishTarget(f.magazine, static_cast<std::uint8_t>(c.cells[0].first),
+                   static_cast<std::uint8_t>(c.cells[0].second), 0x0E);
     int cleared = 0;
     for (const Cell& cell : f.kit.Screen) cleared += cell.Char == 0xDB && cell.Attr == 0x00;
     EXPECT_EQ(cleared, c.expected) << c.name;
@@ -383,7 +399,10 @@ TEST(Score, DrawsRightAlignedBlinkingDigits) {
     std::vector<int> glyph_columns;
   };
   const std::vector<Case> cases = {
-      {0, {75}}, {100, {65, 70, 75}}, {9900, {60, 65, 70, 75}}, {10000, {55, 60, 65, 70, 75}},
+      {0, {75}},
+      {100, {65, 70, 75}},
+      {9900, {60, 65, 70, 75}},
+      {10000, {55, 60, 65, 70, 75}},
   };
   for (const Case& c : cases) {
     GameFixture f({}, false);
@@ -404,8 +423,10 @@ TEST(Score, DrawsRightAlignedBlinkingDigits) {
         }
       }
       for (int col = 1; col <= 80; ++col) {
-        EXPECT_EQ(f.At(row, col).Char, static_cast<std::uint8_t>(want[col - 1])) << c.score << " row " << row << " col " << col;
-        EXPECT_EQ(f.At(row, col).Attr, static_cast<std::uint8_t>(attrs[col - 1])) << c.score << " row " << row << " col " << col;
+        EXPECT_EQ(f.At(row, col).Char, static_cast<std::uint8_t>(want[col - 1]))
+            << c.score << " row " << row << " col " << col;
+        EXPECT_EQ(f.At(row, col).Attr, static_cast<std::uint8_t>(attrs[col - 1]))
+            << c.score << " row " << row << " col " << col;
       }
     }
     EXPECT_EQ(f.kit.CurrentAttr, 0x8F) << c.score;

@@ -44,15 +44,27 @@ enum class Material { kSky, kSun, kFarRidge, kMidRidge, kNearRidge, kStar, kWate
 // The 240 free entries, in material order.
 const std::array<Ramp, 10>& Ramps() {
   static const std::array<Ramp, 10> ramps = {{
-      {16, 64, {{0.0, {14, 10, 40}}, {0.35, {60, 28, 96}}, {0.6, {150, 56, 120}}, {0.8, {236, 110, 100}},
-                {0.92, {252, 170, 90}}, {1.0, {255, 214, 140}}}},
+      {16,
+       64,
+       {{0.0, {14, 10, 40}},
+        {0.35, {60, 28, 96}},
+        {0.6, {150, 56, 120}},
+        {0.8, {236, 110, 100}},
+        {0.92, {252, 170, 90}},
+        {1.0, {255, 214, 140}}}},
       {80, 24, {{0.0, {255, 246, 180}}, {0.5, {255, 190, 92}}, {1.0, {246, 96, 72}}}},
       {104, 12, {{0.0, {112, 56, 116}}, {1.0, {204, 112, 140}}}},
       {116, 12, {{0.0, {56, 26, 76}}, {1.0, {140, 68, 108}}}},
       {128, 12, {{0.0, {18, 10, 34}}, {1.0, {72, 36, 70}}}},
       {140, 12, {{0.0, {80, 76, 130}}, {1.0, {255, 255, 250}}}},
-      {152, 48, {{0.0, {8, 8, 34}}, {0.35, {34, 22, 76}}, {0.6, {90, 42, 100}}, {0.8, {150, 76, 96}},
-                 {0.92, {170, 112, 92}}, {1.0, {186, 140, 110}}}},
+      {152,
+       48,
+       {{0.0, {8, 8, 34}},
+        {0.35, {34, 22, 76}},
+        {0.6, {90, 42, 100}},
+        {0.8, {150, 76, 96}},
+        {0.92, {170, 112, 92}},
+        {1.0, {186, 140, 110}}}},
       {200, 20, {{0.0, {255, 226, 150}}, {1.0, {200, 84, 70}}}},
       {220, 16, {{0.0, {10, 8, 26}}, {1.0, {100, 54, 100}}}},
       {236, 20, {{0.0, {4, 4, 10}}, {1.0, {58, 40, 62}}}},
@@ -278,7 +290,7 @@ platform::IndexedPicture RenderScene() {
   platform::IndexedPicture picture;
   picture.width = kWidth;
   picture.height = kHeight;
-  picture.palette.assign(kTextColours.begin(), kTextColours.end());
+  picture.palette.assign(pc::kPcTextColors.begin(), pc::kPcTextColors.end());
   for (const Ramp& ramp : Ramps()) {
     for (int i = 0; i < ramp.count; ++i) {
       picture.palette.push_back(PackColour(ColourAt(ramp, static_cast<double>(i) / (ramp.count - 1))));

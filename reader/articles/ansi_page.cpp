@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "pc/limits.h"
 #include "reader/articles/ansi_render.h"
+#include "pc/keys.h"
 #include "reader/articles/heap_block.h"
 #include "reader/articles/page_shows.h"
 #include "reader/magazine.h"
@@ -13,8 +15,7 @@ namespace {
 
 // The page buffer has a fixed size whatever the range; a longer range is
 // cut to it, so the read never runs past the buffer.
-constexpr std::size_t kPageBufferBytes = 16000;
-constexpr std::uint8_t kExtendedKey = 0;
+constexpr std::size_t kPageBufferBytes = pc::kAnsiPageBytes;
 
 }  // namespace
 
@@ -38,7 +39,7 @@ void ShowAnsiPage(Magazine& magazine) {
   }
   // Any key ends the page; an extended key is taken whole, so its scan
   // code does not reach the menu.
-  if (ReadKeyRaw(kit) == kExtendedKey) ReadKeyRaw(kit);
+  if (ReadKeyRaw(kit) == pc::kKeyExtended) ReadKeyRaw(kit);
   kit.Screen = saved;
 }
 

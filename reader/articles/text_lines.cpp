@@ -17,8 +17,7 @@ constexpr std::size_t kRecordChars = sizeof(LineRecord::Chars);
 
 std::uint8_t NextByte(Magazine& magazine, ArticleReader& reader) {
   if (reader.BufPos == 0 || reader.BufPos > reader.BufCount) {
-    reader.BufCount =
-        static_cast<std::int16_t>(ReadDataBuffer(magazine.file, reader.Buffer, kReadBufferBytes));
+    reader.BufCount = static_cast<std::int16_t>(ReadDataBuffer(magazine.file, reader.Buffer, kReadBufferBytes));
     reader.BufPos = 1;
     if (reader.BufCount == 0) {
       reader.AtEnd = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "pc/keys.h"
 #include "reader/articles/heap_block.h"
 #include "reader/articles/page_shows.h"
 #include "reader/articles/viewer_frame.h"
@@ -31,8 +32,6 @@ constexpr int kTextTopRow = 4;
 constexpr int kWindowRows = 16;
 constexpr int kPageStep = 15;  // one line of the old page stays in view
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kExtendedKey = 0;
 enum class ViewerKey : std::uint8_t { kHome = 71, kUp = 72, kPgUp = 73, kEnd = 79, kDown = 80, kPgDn = 81 };
 
 void ScrollBy(TextViewer& viewer, std::uint8_t scan_code) {
@@ -92,9 +91,9 @@ void RunScrollLoop(Magazine& magazine, TextViewer& viewer) {
     while (!KeyWaiting(kit)) {
     }
     const std::uint8_t c = ReadKeyRaw(kit);
-    if (c == kEsc) {
+    if (c == pc::kKeyEsc) {
       leave = true;
-    } else if (c == kExtendedKey) {
+    } else if (c == pc::kKeyExtended) {
       ScrollBy(viewer, ReadKeyRaw(kit));
     }
     if (viewer.TopLine < 1) viewer.TopLine = 1;
@@ -123,7 +122,7 @@ void RunTextViewer(Magazine& magazine, TextViewer& viewer, const String& title) 
   viewer.ThumbPos = 0;
   kit.CurrentAttr = kFrameClearAttr;
   ClearScreen(kit);
-  ExpandScreenImage(ViewerFrameImage, kit.Screen, kViewerFrameBytes);
+  ExpandScreenImage(ViewerFrameImage, kit.Screen, pc::kViewerFrameImageBytes);
   SetWritePos(kit, static_cast<std::uint8_t>(kTitleCentre - viewer.Title.Length / 2), kTitleRow);
   kit.CurrentAttr = kTitleAttr;
   PutText(kit, viewer.Title);

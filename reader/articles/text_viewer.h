@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/limits.h"
 #include "reader/screen/text_screen.h"
 
 namespace reader {
@@ -15,12 +16,12 @@ struct Magazine;
 // One line of the article: a length byte and room for 70 characters, of
 // which the window shows the first 67.
 using LineRecord = CountedString<70>;
-inline constexpr int kStoreLines = 255;
+inline constexpr int kStoreLines = pc::kViewerStoreLines;
 inline constexpr std::size_t kLineStoreBytes = 18105;
 static_assert(sizeof(LineRecord) == 71 && sizeof(LineRecord) * kStoreLines == kLineStoreBytes,
               "the line store is 255 records of 71 bytes, taken from the heap in one block");
 inline constexpr std::size_t kReadBufferBytes = 1024;
-inline constexpr std::uint8_t kShownLineLength = 67;
+inline constexpr std::uint8_t kShownLineLength = pc::kViewerLineChars;
 
 // Where the article is read from, for one load.
 struct ArticleReader {
@@ -35,8 +36,8 @@ struct ArticleReader {
 struct TextViewer {
   LineRecord* LineStore = nullptr;  // LineStore[0] is line 1
   std::int16_t LineCount = 0;
-  std::int16_t TopLine = 0;    // the line on the window's first row
-  std::uint8_t ThumbPos = 0;   // 0-17 down the track, drawn on row ThumbPos + 3
+  std::int16_t TopLine = 0;   // the line on the window's first row
+  std::uint8_t ThumbPos = 0;  // 0-17 down the track, drawn on row ThumbPos + 3
   String Title{};
 };
 

@@ -180,7 +180,8 @@ void ApplySgr(const std::vector<int>& params, TermCell& pen) {
         target = TermColor::Indexed(params[i + 2]);
         i += 2;
       } else if (i + 4 < params.size() && params[i + 1] == 2) {
-        target = TermColor::Rgb(static_cast<std::uint32_t>((params[i + 2] << 16) | (params[i + 3] << 8) | params[i + 4]));
+        target =
+            TermColor::Rgb(static_cast<std::uint32_t>((params[i + 2] << 16) | (params[i + 3] << 8) | params[i + 4]));
         i += 4;
       }
     };
@@ -305,11 +306,31 @@ TmuxSession::TmuxSession(TmuxOptions options) : options_(std::move(options)), so
     error_ = "no command given";
     return;
   }
-  std::vector<std::string> args = {"start-server", ";", "set-option", "-g", "status", "off", ";",
-                                    "set-option", "-g", "remain-on-exit", "on", ";",
-                                    "set-option", "-g", "history-limit", "0", ";",
-                                    "new-session", "-d", "-s", kSessionName,
-                                    "-x", std::to_string(options_.columns), "-y", std::to_string(options_.rows)};
+  std::vector<std::string> args = {"start-server",
+                                   ";",
+                                   "set-option",
+                                   "-g",
+                                   "status",
+                                   "off",
+                                   ";",
+                                   "set-option",
+                                   "-g",
+                                   "remain-on-exit",
+                                   "on",
+                                   ";",
+                                   "set-option",
+                                   "-g",
+                                   "history-limit",
+                                   "0",
+                                   ";",
+                                   "new-session",
+                                   "-d",
+                                   "-s",
+                                   kSessionName,
+                                   "-x",
+                                   std::to_string(options_.columns),
+                                   "-y",
+                                   std::to_string(options_.rows)};
   if (!options_.directory.empty()) {
     args.push_back("-c");
     args.push_back(options_.directory);
@@ -389,9 +410,7 @@ bool TmuxSession::SendBytes(std::string_view bytes) {
 
 std::string TmuxSession::Capture() { return Tmux({"capture-pane", "-p", "-t", target_}).value_or(""); }
 
-std::string TmuxSession::CaptureEscapes() {
-  return Tmux({"capture-pane", "-p", "-e", "-t", target_}).value_or("");
-}
+std::string TmuxSession::CaptureEscapes() { return Tmux({"capture-pane", "-p", "-e", "-t", target_}).value_or(""); }
 
 TermScreen TmuxSession::CaptureCells() {
   int columns = options_.columns;
