@@ -31,26 +31,24 @@ constexpr int kTextTopRow = 4;
 constexpr int kWindowRows = 16;
 constexpr int kPageStep = 15;  // one line of the old page stays in view
 
-enum class ViewerKey : std::uint8_t { kHome = 71, kUp = 72, kPgUp = 73, kEnd = 79, kDown = 80, kPgDn = 81 };
-
 void ScrollBy(TextViewer& viewer, std::uint8_t scan_code) {
-  switch (static_cast<ViewerKey>(scan_code)) {
-    case ViewerKey::kUp:
+  switch (scan_code) {
+    case pc::kScanUp:
       viewer.TopLine = static_cast<std::int16_t>(viewer.TopLine - 1);
       break;
-    case ViewerKey::kDown:
+    case pc::kScanDown:
       viewer.TopLine = static_cast<std::int16_t>(viewer.TopLine + 1);
       break;
-    case ViewerKey::kPgUp:
+    case pc::kScanPgUp:
       viewer.TopLine = static_cast<std::int16_t>(viewer.TopLine - kPageStep);
       break;
-    case ViewerKey::kPgDn:
+    case pc::kScanPgDn:
       viewer.TopLine = static_cast<std::int16_t>(viewer.TopLine + kPageStep);
       break;
-    case ViewerKey::kHome:
+    case pc::kScanHome:
       viewer.TopLine = 1;
       break;
-    case ViewerKey::kEnd:
+    case pc::kScanEnd:
       viewer.TopLine = static_cast<std::int16_t>(viewer.LineCount - kPageStep);
       break;
     default:
