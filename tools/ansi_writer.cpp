@@ -17,7 +17,7 @@ constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kLastControl = 27;  // 0-26 are acted on or dropped, 27 is ESC
 constexpr std::uint8_t kSpace = 32;
-constexpr std::uint8_t kLookOfBlank = 0xF0;  // a blank shows its background and blink only
+constexpr std::uint8_t kLookOfBlank = pc::kBackgroundBits | pc::kBlinkBit;  // all a blank shows
 // Gaps this short are cheaper to cover with spaces than with ESC [ n C.
 constexpr int kLongestSpaceGap = 3;
 
