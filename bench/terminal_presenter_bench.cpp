@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/attribute.h"
 #include "pc/cp437.h"
 #include "platform/headless/headless_console.h"
 #include "platform/program_exit.h"
@@ -193,7 +194,7 @@ Sequence BoardSequence(const Screen& board) {
   Screen twelve = board;
   std::vector<int> figures;
   for (int i = 0; i < kTextCells; ++i) {
-    if (!platform::IsBlankGlyph(board[static_cast<std::size_t>(2 * i)])) figures.push_back(i);
+    if (!pc::IsBlankGlyph(board[static_cast<std::size_t>(2 * i)])) figures.push_back(i);
   }
   for (int k = 0; k < 12 && !figures.empty(); ++k) {
     const auto i = static_cast<std::size_t>(figures[figures.size() * static_cast<std::size_t>(2 * k + 1) / 24]);

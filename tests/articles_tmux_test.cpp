@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "pc/attribute.h"
+#include "pc/colours.h"
 #include "pc/cp437.h"
 #include "platform/snapshot/snapshot.h"
 #include "reader/table_of_contents.h"
@@ -194,7 +196,6 @@ std::optional<TermScreen> ProgramScreen(const std::string& keys) {
   std::remove(dump.c_str());
   const auto cells = platform::ParseTextSnapshot(text.str());
   if (!cells) return std::nullopt;
-  constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   TermScreen screen;
   screen.columns = 80;
   screen.rows = 25;
@@ -202,11 +203,12 @@ std::optional<TermScreen> ProgramScreen(const std::string& keys) {
     const auto ch = static_cast<std::uint8_t>((*cells)[static_cast<std::size_t>(2 * i)]);
     const auto attr = static_cast<std::uint8_t>((*cells)[static_cast<std::size_t>(2 * i + 1)]);
     testsupport::TermCell cell;
-    const bool blank = ch == 0 || ch == ' ' || ch == 0xFF;
+    const bool blank = pc::IsBlankGlyph(ch);
     cell.ch = blank ? U' ' : pc::Cp437ToUnicode(ch);
-    cell.fg = testsupport::TermColor::Indexed(kPcToAnsi[attr & 7] + (attr & 8));
-    cell.bg = testsupport::TermColor::Indexed(kPcToAnsi[(attr >> 4) & 7]);
-    cell.blink = !blank && (attr & 0x80) != 0;
+    cell.fg =
+        testsupport::TermColor::Indexed(pc::kAnsiColourSwap[pc::Foreground(attr) & 7] + (pc::Foreground(attr) & 8));
+    cell.bg = testsupport::TermColor::Indexed(pc::kAnsiColourSwap[pc::Background(attr)]);
+    cell.blink = !blank && pc::Blinks(attr);
     screen.cells.push_back(cell);
   }
   return screen;

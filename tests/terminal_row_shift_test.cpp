@@ -7,6 +7,7 @@
 
 #include <random>
 
+#include "pc/attribute.h"
 #include "pc/cp437.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "tests/terminal_model.h"
@@ -79,7 +80,7 @@ std::string Differences(const TerminalModel& model, const Screen& s) {
     const std::uint8_t attr = s[static_cast<std::size_t>(2 * i + 1)];
     const ModelCell& cell = model.At(i / pc::kTextColumns, i % pc::kTextColumns);
     bool same = cell.background == ((attr >> 4) & 7);
-    if (IsBlankGlyph(ch)) {
+    if (pc::IsBlankGlyph(ch)) {
       same = same && (cell.ch == U' ' || cell.ch == U'\u00A0');
     } else {
       same = same && cell.ch == pc::Cp437ToUnicode(ch) && cell.foreground == (attr & 15) &&

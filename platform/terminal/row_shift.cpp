@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pc/ansi_escape.h"
+#include "pc/attribute.h"
 #include "pc/cp437.h"
 
 namespace platform {
@@ -12,11 +14,9 @@ constexpr int kColumns = pc::kTextColumns;
 // A key no cell has: an unknown cell matches nothing.
 constexpr std::uint32_t kNoMatch = 0xFFFFFFFFu;
 
-bool IsBlank(std::uint8_t ch) { return ch == 0 || ch == ' ' || ch == 0xFF; }
-
 // What a cell looks like, as one number: a blank shows only its background.
 std::uint32_t LookKey(std::uint8_t ch, std::uint8_t attr) {
-  if (IsBlank(ch)) return 0x10000u | ((attr >> 4) & 7u);
+  if (pc::IsBlankGlyph(ch)) return 0x10000u | pc::Background(attr);
   return (static_cast<std::uint32_t>(ch) << 8) | attr;
 }
 
@@ -30,7 +30,7 @@ constexpr int kShiftBytes = 16;
 // line feeds stop short of the margin, so none of them scrolls.
 std::string DownFromHome(int row) {
   if (row == 0) return {};
-  std::string cup = "\x1b[" + std::to_string(row + 1) + "H";
+  std::string cup = pc::CursorTo(row + 1, 1);
   if (static_cast<std::size_t>(row) <= cup.size()) return std::string(static_cast<std::size_t>(row), '\n');
   return cup;
 }
@@ -80,20 +80,20 @@ void ApplyRowShift(TerminalCells& t, const RowShift& s, int fill_background) {
 
 std::string RowShiftBytes(const RowShift& s) {
   const int n = s.amount > 0 ? s.amount : -s.amount;
-  const std::string count = n == 1 ? "" : std::to_string(n);
   // DECSTBM homes the cursor. Up: line feeds at the bottom margin, or DL
   // at the top one; down: reverse indexes at the top margin, or IL there.
   std::string move;
   if (s.amount > 0) {
     std::string by_feed = DownFromHome(s.bottom) + std::string(static_cast<std::size_t>(n), '\n');
-    std::string by_delete = DownFromHome(s.top) + "\x1b[" + count + "M";
+    std::string by_delete = DownFromHome(s.top) + pc::CsiCount(n, 'M');
     move = by_feed.size() <= by_delete.size() ? by_feed : by_delete;
   } else {
     std::string by_index = DownFromHome(s.top) + Repeat("\x1bM", n);
-    std::string by_insert = DownFromHome(s.top) + "\x1b[" + count + "L";
+    std::string by_insert = DownFromHome(s.top) + pc::CsiCount(n, 'L');
     move = by_index.size() <= by_insert.size() ? by_index : by_insert;
   }
-  return "\x1b[" + std::to_string(s.top + 1) + ";" + std::to_string(s.bottom + 1) + "r" + move + "\x1b[r";
+  return std::string(pc::kCsi) + std::to_string(s.top + 1) + ";" + std::to_string(s.bottom + 1) + "r" + move +
+         std::string(pc::kCsi) + "r";
 }
 
 std::vector<RowShift> FindRowShifts(const TerminalCells& shown, pc::TextMemory wanted, int fill_background,
@@ -109,7 +109,7 @@ std::vector<RowShift> FindRowShifts(const TerminalCells& shown, pc::TextMemory w
         shown.unknown[static_cast<std::size_t>(i)] ? kNoMatch : LookKey(shown.cells[at], shown.cells[at + 1]);
     new_key[static_cast<std::size_t>(i)] = LookKey(wanted[at], wanted[at + 1]);
     weight[static_cast<std::size_t>(i)] =
-        IsBlank(wanted[at]) ? 1 : static_cast<int>(pc::Cp437ToUtf8(wanted[at]).size());
+        pc::IsBlankGlyph(wanted[at]) ? 1 : static_cast<int>(pc::Cp437ToUtf8(wanted[at]).size());
   }
   // Rows hashed, so that rows with nothing in common are passed over fast.
   std::array<std::uint64_t, kRows> old_hash{};

@@ -63,9 +63,6 @@ void PresentText(TerminalPresenter& presenter, pc::TextMemory cells, std::string
 // resized, or something else was drawn): the next present repaints.
 void ForgetTerminal(TerminalPresenter& presenter);
 
-// Code page 437 codes that show nothing but their background.
-bool IsBlankGlyph(std::uint8_t code);
-
 // The SGR parameters for a PC foreground or background colour, as the
 // colour mode writes them ("94", "38;2;85;85;255").
 std::string ForegroundParameters(ColorMode mode, std::uint8_t color);
