@@ -151,7 +151,9 @@ TEST(RowShift, TheBytesDoWhatTheModelOfTheScrollSays) {
       TerminalModel model = FreshModel(pc::kTextColumns);
       FeedTerminalModel(model, out);
       // The pen's background is what the terminal erases in.
-      FeedTerminalModel(model, fill < 0 ? "\x1b[0m" : "\x1b[" + BackgroundParameters(ColorMode::kAnsi16, fill) + "m");
+      FeedTerminalModel(
+          model, fill < 0 ? "\x1b[0m"
+                          : "\x1b[" + BackgroundParameters(ColorMode::kAnsi16, static_cast<std::uint8_t>(fill)) + "m");
       FeedTerminalModel(model, RowShiftBytes(c.shift));
       TerminalCells expected{s, {}};
       ApplyRowShift(expected, c.shift, fill);
