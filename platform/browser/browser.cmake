@@ -113,6 +113,7 @@ foreach(program reader picshow)
     -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['zavovu_host_sleep']"
     -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB
     "-sEXPORTED_RUNTIME_METHODS=['ENV','FS','stringToUTF8']"
+    "-sEXPORTED_FUNCTIONS=['_main','_zavovu_key_name','_zavovu_key_down','_zavovu_refit']"
     --js-library ${CMAKE_CURRENT_LIST_DIR}/browser_host.js)
   set_target_properties(${program} PROPERTIES SUFFIX ".js"
     LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/browser_host.js)

@@ -64,7 +64,7 @@ bool BrowserConsole::KeyWaiting() {
     // A program polling without having done anything since is idle in its
     // key loop: sleep until a key (or the blink) instead of spinning.
     // Otherwise hand the browser its thread for one turn of its loop.
-    WaitForEvent(was_busy ? 0 : kForever);
+    WaitForEvent(was_busy ? 0 : kForever, true);
     Present();
   }
   return !keys_.empty();
@@ -72,7 +72,7 @@ bool BrowserConsole::KeyWaiting() {
 
 std::uint8_t BrowserConsole::PeekKey() {
   while (keys_.empty()) {
-    WaitForEvent(kForever);
+    WaitForEvent(kForever, true);
     Present();
   }
   return keys_.front();
@@ -93,7 +93,7 @@ void BrowserConsole::Wait(std::uint32_t microseconds) {
   for (;;) {
     const std::uint64_t now = MonotonicNs();
     if (now >= deadline_ns_) break;
-    WaitForEvent(static_cast<double>(deadline_ns_ - now) / kNsPerMs);
+    WaitForEvent(static_cast<double>(deadline_ns_ - now) / kNsPerMs, false);
     Present();
   }
 }
@@ -131,11 +131,11 @@ std::optional<std::uint64_t> BrowserConsole::MsToBlinkTurn(std::uint64_t now_ms)
   return next;
 }
 
-void BrowserConsole::WaitForEvent(double timeout_ms) {
+void BrowserConsole::WaitForEvent(double timeout_ms, bool for_key) {
   if (const auto turn = MsToBlinkTurn(NowMs()); turn && (timeout_ms < 0 || *turn < timeout_ms)) {
     timeout_ms = static_cast<double>(*turn);
   }
-  zavovu_host_sleep(timeout_ms);
+  zavovu_host_sleep(timeout_ms, for_key ? 1 : 0);
 }
 
 void BrowserConsole::Present() {

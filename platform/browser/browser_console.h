@@ -47,7 +47,7 @@ class BrowserConsole final : public Console {
                 int aspect_x, int aspect_y);
   // Sleeps in the browser until a key comes or timeout_ms pass (never when
   // negative), waking for the blink's next turn.
-  void WaitForEvent(double timeout_ms);
+  void WaitForEvent(double timeout_ms, bool for_key);
   std::optional<std::uint64_t> MsToBlinkTurn(std::uint64_t now_ms) const;
   std::uint64_t NowMs() const;
 

@@ -16,7 +16,8 @@ int zavovu_host_view_height();
 // Where in that room the canvas is shown, in CSS pixels.
 void zavovu_host_place(int x, int y, int width, int height);
 // Gives the thread back to the browser until a key arrives or the time
-// passes (never, when negative). Asynchronous: Asyncify unwinds through it.
-void zavovu_host_sleep(double timeout_ms);
+// passes (never, when negative). for_key is 1 when the program waits for a
+// key, 0 in a timed wait. Asynchronous: Asyncify unwinds through it.
+void zavovu_host_sleep(double timeout_ms, int for_key);
 void zavovu_host_toggle_full_screen();
 }

@@ -1,7 +1,7 @@
 // The page's side of the browser display (browser_host.h). Everything the
 // display needs from the page goes through Module.zavovuPage, supplied by
 // the page when it starts a program: {canvas, viewWidth(), viewHeight(),
-// place(x, y, w, h), toggleFullScreen(), presented()}.
+// place(x, y, w, h), toggleFullScreen(), presented(), slept(forKey)}.
 mergeInto(LibraryManager.library, {
   zavovu_host_draw: function (rgba, width, height, firstLine, lastLine) {
     var page = Module['zavovuPage'];
@@ -20,7 +20,7 @@ mergeInto(LibraryManager.library, {
   zavovu_host_view_height: function () { return Module['zavovuPage'].viewHeight(); },
   zavovu_host_place: function (x, y, width, height) { Module['zavovuPage'].place(x, y, width, height); },
   zavovu_host_toggle_full_screen: function () { Module['zavovuPage'].toggleFullScreen(); },
-  zavovu_host_sleep: function (timeoutMs) {
+  zavovu_host_sleep: function (timeoutMs, forKey) {
     return Asyncify.handleSleep(function (wakeUp) {
       var page = Module['zavovuPage'];
       var timer = 0;
@@ -38,6 +38,7 @@ mergeInto(LibraryManager.library, {
       if (timeoutMs >= 0) timer = setTimeout(wake, Math.ceil(timeoutMs));
       page.sleeping = true;
       page.wake = wake;
+      page.slept(forKey !== 0);
     });
   },
 });

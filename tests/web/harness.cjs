@@ -118,7 +118,8 @@ async function typeKeys(page, script) {
 // final screen as a PNG (and the text dump, when asked).
 function runHeadless(program, keys, { adapter, dataFile, dump } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zavovu-web-'));
-  fs.copyFileSync(dataFile || path.join(BIN, 'ZAVOVU.EXE'), path.join(dir, 'ZAVOVU.EXE'));
+  // dataFile: a file of our own, or null for none at all.
+  if (dataFile !== null) fs.copyFileSync(dataFile || path.join(BIN, 'ZAVOVU.EXE'), path.join(dir, 'ZAVOVU.EXE'));
   const png = path.join(dir, 'screen.png');
   const env = { ...process.env, PC_DISPLAY: 'headless', PC_KEYS: keys, PC_SNAPSHOT: png };
   if (adapter) env.PC_ADAPTER = adapter;
@@ -184,7 +185,7 @@ async function waitForCanvas(page, png, deadline = DEADLINE_MS) {
 function status(page) {
   return page.evaluate(() => {
     const s = window.zavovu.status;
-    return { ...s, drawTimes: s.drawTimes.slice() };
+    return { ...s, drawTimes: s.drawTimes.slice(), keyWaitTimes: s.keyWaitTimes.slice() };
   });
 }
 
@@ -197,7 +198,7 @@ async function waitForStatus(page, test, what, deadline = DEADLINE_MS) {
     if (test(last)) return last;
     await new Promise((resolve) => setTimeout(resolve, 25));
   } while (Date.now() < until);
-  throw new Error(`timed out waiting for ${what}; status ${JSON.stringify({ ...last, drawTimes: undefined })}`);
+  throw new Error(`timed out waiting for ${what}; status ${JSON.stringify({ ...last, drawTimes: undefined, keyWaitTimes: undefined })}`);
 }
 
 module.exports = {

@@ -12,7 +12,8 @@
   // How the page passes modifiers to zavovu_key_down (browser_keys.h).
   var SHIFT = 1, CTRL = 2, ALT = 4, ALT_GRAPH = 8;
   var KEY_NAME_BYTES = 64;
-  var DRAW_LOG = 2000;
+  // How many draw and key wait times the status keeps.
+  var LOG = 2000;
 
   var glass = document.getElementById('glass');
   var canvas = document.getElementById('screen');
@@ -28,7 +29,7 @@
   // What the tests and the curious may read: window.zavovu.
   var status = {
     program: null, running: false, exitCode: null, output: '', runs: 0,
-    draws: 0, drawTimes: [], firstDrawAt: null, sleeping: false,
+    draws: 0, drawTimes: [], firstDrawAt: null, sleeping: false, keyWaitTimes: [], lastKeyAt: null,
   };
   var current = null;
   var loaded = {};
@@ -77,8 +78,13 @@
         status.draws++;
         if (status.firstDrawAt === null) status.firstDrawAt = now;
         status.drawTimes.push(now);
-        if (status.drawTimes.length > DRAW_LOG) status.drawTimes.shift();
+        if (status.drawTimes.length > LOG) status.drawTimes.shift();
         loading.hidden = true;
+      },
+      slept: function (forKey) {
+        if (current !== run || !forKey) return;
+        status.keyWaitTimes.push(performance.now());
+        if (status.keyWaitTimes.length > LOG) status.keyWaitTimes.shift();
       },
     };
     Object.defineProperty(page, 'sleeping', {
@@ -157,6 +163,7 @@
     if (!run || !run.alive || !run.ready) return false;
     var module = run.module;
     module.stringToUTF8(name, module._zavovu_key_name(), KEY_NAME_BYTES);
+    status.lastKeyAt = performance.now();
     var used = module._zavovu_key_down(modifiers) !== 0;
     if (used && module.zavovuPage.wake) module.zavovuPage.wake();
     return used;
