@@ -111,8 +111,8 @@ foreach(program reader picshow)
   target_link_options(${program} PRIVATE
     -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=Start${first}${rest}
     -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['zavovu_host_sleep']"
-    -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB
-    "-sEXPORTED_RUNTIME_METHODS=['ENV','FS','stringToUTF8']"
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB -sFORCE_FILESYSTEM=1
+    "-sEXPORTED_RUNTIME_METHODS=['ENV','FS','ccall','stringToUTF8']"
     "-sEXPORTED_FUNCTIONS=['_main','_zavovu_key_name','_zavovu_key_down','_zavovu_refit']"
     --js-library ${CMAKE_CURRENT_LIST_DIR}/browser_host.js)
   set_target_properties(${program} PROPERTIES SUFFIX ".js"

@@ -124,8 +124,15 @@
           module.ENV.PC_ADAPTER = chosenAdapter;
           if (bytes) module.FS.writeFile('/' + PROGRAMS[name].dataFile, new Uint8Array(bytes));
         }],
-        onRuntimeInitialized: function () { run.ready = true; },
-        onExit: function (code) { finish(run, code); },
+        // main is called here rather than by the runtime, so that its
+        // return after any number of waits still reaches the page.
+        noInitialRun: true,
+        onRuntimeInitialized: function () {
+          run.ready = true;
+          Promise.resolve(module.ccall('main', 'number', [], [], { async: true })).then(
+            function (code) { finish(run, code); },
+            function (error) { finish(run, null, String(error)); });
+        },
         onAbort: function (what) { finish(run, null, String(what)); },
       };
       run.module = module;
@@ -137,7 +144,8 @@
   }
 
   function write(text) {
-    status.output += text;
+    // The programs end their lines as DOS does, CR LF.
+    status.output += text.replace(/\r/g, '');
     output.textContent = status.output;
   }
 
