@@ -30,8 +30,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/terminal_presenter.h"
+#include "pc/attribute.h"
+#include "pc/cp437.h"
+#include "platform/terminal/terminal_presenter.h"
 #include "tools/art_source.h"
 
 #ifndef ZAVOVU_SOURCE_DIR
@@ -40,9 +41,9 @@
 
 namespace {
 
-using platform::kTextBytes;
-using platform::kTextColumns;
-using platform::kTextRows;
+using pc::kTextBytes;
+using pc::kTextColumns;
+using pc::kTextRows;
 using Screen = std::array<std::uint8_t, kTextBytes>;
 
 constexpr std::uint8_t kViewerTextAttr = 0x70;  // black on light grey
@@ -61,14 +62,14 @@ void SetCell(Screen& s, int row, int column, std::uint8_t ch, std::uint8_t attr)
 // out blanks on black, as the magazine does at start-up.
 Screen ScreenFromArt(const tools::Art& art) {
   Screen s{};
-  for (int i = 0; i < platform::kTextCells; ++i) s[static_cast<std::size_t>(2 * i)] = ' ';
+  for (int i = 0; i < pc::kTextCells; ++i) s[static_cast<std::size_t>(2 * i)] = ' ';
   for (int r = 1; r <= kTextRows; ++r) {
     for (int c = 1; c <= kTextColumns; ++c) {
       const tools::ArtCell& cell = art.at(r, c);
       if (cell.drawn) SetCell(s, r, c, cell.ch, cell.attr);
     }
   }
-  for (int i = 0; i < platform::kTextCells; ++i) {
+  for (int i = 0; i < pc::kTextCells; ++i) {
     const auto at = static_cast<std::size_t>(2 * i);
     if (s[at] == ' ' && (s[at + 1] & 0x70) == 0) s[at + 1] = 0;
   }
@@ -79,7 +80,7 @@ Screen ScreenFromArt(const tools::Art& art) {
 // gaps, a masthead, labels, and black elsewhere.
 Screen SyntheticBoard() {
   Screen s{};
-  for (int i = 0; i < platform::kTextCells; ++i) s[static_cast<std::size_t>(2 * i)] = ' ';
+  for (int i = 0; i < pc::kTextCells; ++i) s[static_cast<std::size_t>(2 * i)] = ' ';
   const std::uint8_t figures[] = {0xDC, 0xDB, 0xDF, 0xC4, 0xFE};
   const std::uint8_t colours[] = {0x0E, 0x0C, 0x0D, 0x09, 0x0B, 0x06};
   for (int r = 1; r <= 18; ++r) {
@@ -179,7 +180,8 @@ Screen ViewerPage(const Screen& base, const std::vector<std::string>& lines, std
     const std::size_t index = first + static_cast<std::size_t>(r);
     const std::string line = index < lines.size() ? lines[index] : "";
     for (int c = 0; c < kViewerColumns; ++c) {
-      const auto ch = static_cast<std::uint8_t>(static_cast<std::size_t>(c) < line.size() ? line[static_cast<std::size_t>(c)] : ' ');
+      const auto ch = static_cast<std::uint8_t>(
+          static_cast<std::size_t>(c) < line.size() ? line[static_cast<std::size_t>(c)] : ' ');
       SetCell(s, kViewerTop + r, kViewerLeft + c, ch, kViewerTextAttr);
     }
   }
@@ -204,8 +206,8 @@ const Workload& GetWorkload() {
     // Twelve figure cells spread over the board knocked out, as
     // demolitions leave them.
     std::vector<int> figures;
-    for (int i = 0; i < platform::kTextCells; ++i) {
-      if (!platform::IsBlankGlyph(w.board[static_cast<std::size_t>(2 * i)])) figures.push_back(i);
+    for (int i = 0; i < pc::kTextCells; ++i) {
+      if (!pc::IsBlankGlyph(w.board[static_cast<std::size_t>(2 * i)])) figures.push_back(i);
     }
     for (int k = 0; k < 12 && !figures.empty(); ++k) {
       const int i = figures[figures.size() * static_cast<std::size_t>(2 * k + 1) / 24];
@@ -231,7 +233,7 @@ const Workload& GetWorkload() {
 
 int ChangedCells(const Screen& a, const Screen& b) {
   int n = 0;
-  for (int i = 0; i < platform::kTextCells; ++i) {
+  for (int i = 0; i < pc::kTextCells; ++i) {
     const auto at = static_cast<std::size_t>(2 * i);
     if (a[at] != b[at] || a[at + 1] != b[at + 1]) ++n;
   }
@@ -264,7 +266,7 @@ void RunPresenter(benchmark::State& state, platform::ColorMode mode, const Scree
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["bytes"] = static_cast<double>(PresenterBytes(mode, before, after));
-  state.counters["cells"] = static_cast<double>(before ? ChangedCells(*before, after) : platform::kTextCells);
+  state.counters["cells"] = static_cast<double>(before ? ChangedCells(*before, after) : pc::kTextCells);
 }
 
 // ---- ncurses on a pipe ---------------------------------------------------
@@ -293,7 +295,7 @@ Curses& GetCurses() {
     if (!c.screen) std::abort();
     set_term(c.screen);
     start_color();
-    constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+    constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
     for (int bg = 0; bg < 8; ++bg) {
       for (int fg = 0; fg < 16; ++fg) {
@@ -319,10 +321,10 @@ std::size_t DrainCurses(Curses& c) {
 }
 
 void DrawWithCurses(const Screen& s) {
-  for (int i = 0; i < platform::kTextCells; ++i) {
+  for (int i = 0; i < pc::kTextCells; ++i) {
     const std::uint8_t ch = s[static_cast<std::size_t>(2 * i)];
     const std::uint8_t attr = s[static_cast<std::size_t>(2 * i + 1)];
-    wchar_t text[2] = {static_cast<wchar_t>(ch == 0 ? U' ' : platform::Cp437ToUnicode(ch)), 0};
+    wchar_t text[2] = {static_cast<wchar_t>(ch == 0 ? U' ' : pc::Cp437ToUnicode(ch)), 0};
     cchar_t cell;
     const short pair = static_cast<short>(1 + (attr & 0x0F) + 16 * ((attr >> 4) & 7));
     setcchar(&cell, text, (attr & 0x80) ? A_BLINK : A_NORMAL, pair, nullptr);
@@ -352,7 +354,7 @@ void RunCurses(benchmark::State& state, const Screen* before, const Screen& afte
   std::size_t bytes = 0;
   for (auto _ : state) bytes = CursesUpdate(before, after);
   state.counters["bytes"] = static_cast<double>(bytes);
-  state.counters["cells"] = static_cast<double>(before ? ChangedCells(*before, after) : platform::kTextCells);
+  state.counters["cells"] = static_cast<double>(before ? ChangedCells(*before, after) : pc::kTextCells);
 }
 
 // ---- the cases -----------------------------------------------------------
@@ -361,21 +363,21 @@ void Label(benchmark::State& state) {
   if (GetWorkload().synthetic_board) state.SetLabel("synthetic board");
 }
 
-#define ZAVOVU_CASE(Name, before, after)                                                               \
-  void Ansi16_##Name(benchmark::State& state) {                                                      \
-    Label(state);                                                                                    \
-    RunPresenter(state, platform::ColorMode::kAnsi16, before, after);                                \
-  }                                                                                                  \
-  void TrueColor_##Name(benchmark::State& state) {                                                   \
-    Label(state);                                                                                    \
-    RunPresenter(state, platform::ColorMode::kTrueColor, before, after);                             \
-  }                                                                                                  \
-  void Ncurses_##Name(benchmark::State& state) {                                                     \
-    Label(state);                                                                                    \
-    RunCurses(state, before, after);                                                                 \
-  }                                                                                                  \
-  BENCHMARK(Ansi16_##Name);                                                                          \
-  BENCHMARK(Ncurses_##Name);                                                                         \
+#define ZAVOVU_CASE(Name, before, after)                                 \
+  void Ansi16_##Name(benchmark::State& state) {                          \
+    Label(state);                                                        \
+    RunPresenter(state, platform::ColorMode::kAnsi16, before, after);    \
+  }                                                                      \
+  void TrueColor_##Name(benchmark::State& state) {                       \
+    Label(state);                                                        \
+    RunPresenter(state, platform::ColorMode::kTrueColor, before, after); \
+  }                                                                      \
+  void Ncurses_##Name(benchmark::State& state) {                         \
+    Label(state);                                                        \
+    RunCurses(state, before, after);                                     \
+  }                                                                      \
+  BENCHMARK(Ansi16_##Name);                                              \
+  BENCHMARK(Ncurses_##Name);                                             \
   BENCHMARK(TrueColor_##Name);
 
 ZAVOVU_CASE(FullPaint, nullptr, GetWorkload().board)

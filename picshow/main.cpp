@@ -4,10 +4,10 @@
 #include <iostream>
 #include <span>
 
+#include "pc/machine/dos_loader.h"
+#include "pc/machine/machine.h"
+#include "pc/machine/profile.h"
 #include "picshow/picshow.h"
-#include "platform/dos_loader.h"
-#include "platform/pc_machine.h"
-#include "platform/pc_profile.h"
 #include "platform/program_exit.h"
 #include "platform/program_runner.h"
 #include "platform/settings.h"
@@ -20,19 +20,19 @@ extern const std::span<const std::uint8_t> PictureImage;
 int main() {
   std::string error;
   const platform::Settings settings = platform::ReadSettings(&error);
-  const std::optional<platform::MachineProfile> profile = platform::FindMachineProfile(settings.adapter);
+  const std::optional<pc::MachineProfile> profile = pc::FindMachineProfile(settings.adapter);
   if (!profile) {
     std::cerr << "picshow: PC_ADAPTER: unknown adapter \"" << settings.adapter << "\" (one of "
-              << platform::MachineProfileNames() << ")\n";
+              << pc::MachineProfileNames() << ")\n";
     return 1;
   }
-  const auto image = platform::ExecutableImage(picshow::PictureImage, &error);
+  const auto image = pc::ExecutableImage(picshow::PictureImage, &error);
   if (!image) {
     std::cerr << "picshow: built-in image: " << error << "\n";
     return 1;
   }
   return platform::RunProgram("picshow", platform::ProgramKind::kPictureProgram, [&](platform::Console& console) {
-    platform::PcMachine pc(*profile, console);
+    pc::PcMachine pc(*profile, console);
     const std::optional<std::uint16_t> code_segment = pc.LoadProgram(*image);
     if (!code_segment) throw platform::ProgramExit{1, "picshow: the image does not fit in memory\n"};
     picshow::Program program{&pc, *code_segment, static_cast<std::uint32_t>(image->size())};

@@ -133,11 +133,11 @@ TEST(ArticlesInATerminal, PagesOpenFromTheirMenuScrollAndGiveTheMenuBack) {
       << tmux.Capture();
   SettledScreen(tmux);
   ASSERT_TRUE(tmux.SendKeys({"Right"}));
-  EXPECT_TRUE(WaitForScreen(tmux, menu_on_3)) << "after the page:\n"
-                                             << Differences(tmux.CaptureCells(), menu_on_3);
+  EXPECT_TRUE(WaitForScreen(tmux, menu_on_3)) << "after the page:\n" << Differences(tmux.CaptureCells(), menu_on_3);
 
   ASSERT_TRUE(tmux.SendKeys({"Down"}));
-  ASSERT_TRUE(tmux.WaitUntil([&](const std::string&) { return !SameScreen(tmux.CaptureCells(), menu_on_3); }, kPatience));
+  ASSERT_TRUE(
+      tmux.WaitUntil([&](const std::string&) { return !SameScreen(tmux.CaptureCells(), menu_on_3); }, kPatience));
   const TermScreen menu_on_4 = SettledScreen(tmux);
 
   // Item 4 is a text page in the framed viewer, titled over its rule.
@@ -157,8 +157,7 @@ TEST(ArticlesInATerminal, PagesOpenFromTheirMenuScrollAndGiveTheMenuBack) {
   }
 
   ASSERT_TRUE(tmux.SendKeys({"Escape"}));
-  EXPECT_TRUE(WaitForScreen(tmux, menu_on_4)) << "after the viewer:\n"
-                                             << Differences(tmux.CaptureCells(), menu_on_4);
+  EXPECT_TRUE(WaitForScreen(tmux, menu_on_4)) << "after the viewer:\n" << Differences(tmux.CaptureCells(), menu_on_4);
 
   // Up three times brings item 1 back: the menu is live, and its screen is
   // the one it opened with.

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/text_picture.h"
+#include "pc/text_picture.h"
 
 namespace platform {
 namespace {
@@ -12,7 +12,7 @@ constexpr std::array<int, 8> kAnsiToPc = {0, 4, 2, 6, 1, 5, 3, 7};
 int PcColorOfRgb(int r, int g, int b) {
   const auto rgb = static_cast<std::uint32_t>((r << 16) | (g << 8) | b);
   for (int i = 0; i < 16; ++i) {
-    if (kPcTextColors[static_cast<std::size_t>(i)] == rgb) return i;
+    if (pc::kPcTextColors[static_cast<std::size_t>(i)] == rgb) return i;
   }
   return -2;
 }
@@ -89,15 +89,25 @@ void Csi(TerminalModel& m, bool private_marker, const std::vector<int>& params, 
     return;
   }
   switch (final_byte) {
-    case 'A': m.row = std::max(0, m.row - n); break;
-    case 'B': m.row = std::min(m.rows - 1, m.row + n); break;
-    case 'C': m.column = std::min(m.columns - 1, m.column + n); break;
-    case 'D': m.column = std::max(0, m.column - n); break;
+    case 'A':
+      m.row = std::max(0, m.row - n);
+      break;
+    case 'B':
+      m.row = std::min(m.rows - 1, m.row + n);
+      break;
+    case 'C':
+      m.column = std::min(m.columns - 1, m.column + n);
+      break;
+    case 'D':
+      m.column = std::max(0, m.column - n);
+      break;
     case 'H':
       m.row = std::min(m.rows - 1, Param(params, 0, 1) - 1);
       m.column = std::min(m.columns - 1, Param(params, 1, 1) - 1);
       break;
-    case 'X': Erase(m, m.row, m.column, m.column + n); break;
+    case 'X':
+      Erase(m, m.row, m.column, m.column + n);
+      break;
     case 'K':
       if (!params.empty() && params[0] != 0) m.problems.push_back("EL other than to the end");
       Erase(m, m.row, m.column, m.columns);
@@ -106,8 +116,11 @@ void Csi(TerminalModel& m, bool private_marker, const std::vector<int>& params, 
       if (params.size() != 1 || params[0] != 2) m.problems.push_back("ED other than the whole screen");
       for (int r = 0; r < m.rows; ++r) Erase(m, r, 0, m.columns);
       break;
-    case 'm': Sgr(m, params); break;
-    default: m.problems.push_back(std::string("CSI ") + final_byte);
+    case 'm':
+      Sgr(m, params);
+      break;
+    default:
+      m.problems.push_back(std::string("CSI ") + final_byte);
   }
 }
 

@@ -6,7 +6,7 @@ add_library(picture_builder STATIC
   ${CMAKE_CURRENT_LIST_DIR}/pcx_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_render.cpp)
 target_include_directories(picture_builder PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(picture_builder PUBLIC platform)
+target_link_libraries(picture_builder PUBLIC pc_machine platform)
 
 add_executable(picture_builder_tool ${CMAKE_CURRENT_LIST_DIR}/picture_builder_main.cpp)
 target_link_libraries(picture_builder_tool PRIVATE picture_builder)

@@ -52,38 +52,29 @@ endfunction()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# The PC's devices and the emulated machine, without the terminal and
-# window hosts, libpng or zlib; the page is the display.
+# The PC's facts, and the platform without the terminal, window and
+# headless hosts, libpng or zlib: the page is the display.
+add_subdirectory(${PROJECT_SOURCE_DIR}/pc ${CMAKE_BINARY_DIR}/pc)
 set(platform_dir ${PROJECT_SOURCE_DIR}/platform)
 add_library(platform STATIC
-  ${platform_dir}/cp437.cpp
-  ${platform_dir}/dos_loader.cpp
-  ${platform_dir}/ega_palette.cpp
-  ${platform_dir}/hercules_card.cpp
-  ${platform_dir}/key_script.cpp
-  ${platform_dir}/pc_machine.cpp
-  ${platform_dir}/pc_profile.cpp
-  ${platform_dir}/pc_video.cpp
-  ${platform_dir}/program_runner.cpp
-  ${platform_dir}/psf_font.cpp
   ${platform_dir}/settings.cpp
-  ${platform_dir}/text_picture.cpp
-  ${platform_dir}/vga_dac.cpp
-  ${platform_dir}/vga_sequencer.cpp
-  ${platform_dir}/video_bios.cpp
-  ${platform_dir}/video_picture.cpp
   ${platform_dir}/wait_clock.cpp
-  ${platform_dir}/window_keys.cpp
-  ${platform_dir}/window_scale.cpp
+  ${platform_dir}/program_runner.cpp
+  ${platform_dir}/window/window_keys.cpp
+  ${platform_dir}/window/window_scale.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browser_console.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browser_exports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browser_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browser_open_console.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browser_snapshot.cpp)
 target_include_directories(platform PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(platform PUBLIC pc)
+add_subdirectory(${PROJECT_SOURCE_DIR}/pc/machine ${CMAKE_BINARY_DIR}/pc/machine)
+# The programs ask for the window module they may load; the page has none.
+add_custom_target(zavovu_window)
 
 # The font the window display reads at run time, packed in uncompressed.
-file(STRINGS ${platform_dir}/vga_font.h font_line REGEX "kVgaFontPath = \"")
+file(STRINGS ${PROJECT_SOURCE_DIR}/pc/vga_font.h font_line REGEX "kVgaFontPath = \"")
 string(REGEX REPLACE ".*kVgaFontPath = \"([^\"]+)\".*" "\\1" vga_font_path "${font_line}")
 if(NOT EXISTS ${vga_font_path})
   message(FATAL_ERROR "The VGA font ${vga_font_path} is missing: install the Debian package console-data")
@@ -96,7 +87,7 @@ add_custom_command(
   DEPENDS ${vga_font_path}
   COMMENT "Unpacking the VGA font"
   VERBATIM)
-zavovu_embed(platform ${vga_font_psf} platform VgaFontFile)
+zavovu_embed(platform ${vga_font_psf} pc VgaFontFile)
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${ZAVOVU_SITE_DIR})
 add_subdirectory(${PROJECT_SOURCE_DIR}/reader ${CMAKE_BINARY_DIR}/reader)

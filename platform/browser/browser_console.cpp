@@ -2,9 +2,10 @@
 
 #include <cstring>
 
+#include "pc/attribute.h"
 #include "platform/browser/browser_host.h"
 #include "platform/wait_clock.h"
-#include "platform/window_scale.h"
+#include "platform/window/window_scale.h"
 
 namespace platform {
 namespace {
@@ -13,8 +14,7 @@ constexpr std::uint64_t kNsPerMs = 1'000'000;
 constexpr std::uint64_t kNsPerUs = 1'000;
 // Like the BIOS's buffer, though roomier: keys beyond it are dropped.
 constexpr std::size_t kKeyBufferBytes = 256;
-constexpr std::uint8_t kBlinkBit = 0x80;
-constexpr int kRowBytes = kTextColumns * 2;
+constexpr int kRowBytes = pc::kTextColumns * 2;
 constexpr double kForever = -1;
 
 BrowserConsole* g_active = nullptr;
@@ -28,8 +28,8 @@ std::uint32_t CanvasPixel(std::uint32_t rgb) {
 
 BrowserConsole* ActiveBrowserConsole() { return g_active; }
 
-BrowserConsole::BrowserConsole(const VgaFont& font) : font_(font) {
-  text_pixels_.assign(static_cast<std::size_t>(kTextPictureWidth) * kTextPictureHeight, 0);
+BrowserConsole::BrowserConsole(const pc::VgaFont& font) : font_(font) {
+  text_pixels_.assign(static_cast<std::size_t>(pc::kTextPictureWidth) * pc::kTextPictureHeight, 0);
   start_ns_ = MonotonicNs();
   g_active = this;
 }
@@ -38,7 +38,7 @@ BrowserConsole::~BrowserConsole() {
   if (g_active == this) g_active = nullptr;
 }
 
-void BrowserConsole::AttachText(TextMemory cells) {
+void BrowserConsole::AttachText(pc::TextMemory cells) {
   text_.emplace(cells);
   showing_pixels_ = false;
   cells_drawn_ = false;
@@ -46,7 +46,7 @@ void BrowserConsole::AttachText(TextMemory cells) {
 
 void BrowserConsole::SetCursorShape(std::uint16_t shape) { cursor_shape_ = shape; }
 
-void BrowserConsole::ShowPixels(const PixelFrame& frame) {
+void BrowserConsole::ShowPixels(const pc::PixelFrame& frame) {
   pixels_ = frame;
   // Dots a frame lacks are shown black rather than left to chance.
   if (pixels_->width > 0 && pixels_->height > 0) {
@@ -106,9 +106,7 @@ void BrowserConsole::Shutdown() {
 }
 
 void BrowserConsole::TypeBytes(const std::uint8_t* bytes, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (keys_.size() < kKeyBufferBytes) keys_.push_back(bytes[i]);
-  }
+  PutWholeKey(keys_, {bytes, static_cast<std::size_t>(count)}, kKeyBufferBytes);
 }
 
 void BrowserConsole::Refit() {
@@ -123,9 +121,9 @@ std::uint64_t BrowserConsole::NowMs() const { return (MonotonicNs() - start_ns_)
 std::optional<std::uint64_t> BrowserConsole::MsToBlinkTurn(std::uint64_t now_ms) const {
   if (showing_pixels_ || !text_) return std::nullopt;
   std::optional<std::uint64_t> next;
-  if (text_blinks_) next = kBlinkHalfPeriodMs - now_ms % kBlinkHalfPeriodMs;
-  if (MapCursorShape(cursor_shape_).shown) {
-    const std::uint64_t cursor = kCursorBlinkHalfPeriodMs - now_ms % kCursorBlinkHalfPeriodMs;
+  if (text_blinks_) next = pc::kBlinkHalfPeriodMs - now_ms % pc::kBlinkHalfPeriodMs;
+  if (pc::MapCursorShape(cursor_shape_).shown) {
+    const std::uint64_t cursor = pc::kCursorBlinkHalfPeriodMs - now_ms % pc::kCursorBlinkHalfPeriodMs;
     if (!next || cursor < *next) next = cursor;
   }
   return next;
@@ -152,21 +150,21 @@ void BrowserConsole::Present() {
 }
 
 bool BrowserConsole::PresentText(std::uint64_t now_ms) {
-  TextLook look;
-  look.blink_lit = BlinkLitAt(now_ms);
+  pc::TextLook look;
+  look.blink_lit = pc::BlinkLitAt(now_ms);
   look.cursor_shape = cursor_shape_;
-  look.cursor_lit = CursorLitAt(now_ms);
-  const bool cursor_shown = MapCursorShape(cursor_shape_).shown;
+  look.cursor_lit = pc::CursorLitAt(now_ms);
+  const bool cursor_shown = pc::MapCursorShape(cursor_shape_).shown;
   const bool cursor_turned = look.cursor_shape != drawn_look_.cursor_shape ||
                              (cursor_shown && look.cursor_lit != drawn_look_.cursor_lit);
-  const TextMemory cells = *text_;
-  int first = kTextRows;
+  const pc::TextMemory cells = *text_;
+  int first = pc::kTextRows;
   int last = -1;
   text_blinks_ = false;
-  for (int row = 0; row < kTextRows; ++row) {
+  for (int row = 0; row < pc::kTextRows; ++row) {
     const std::uint8_t* now_row = cells.data() + row * kRowBytes;
     bool row_blinks = false;
-    for (int col = 0; col < kTextColumns; ++col) row_blinks = row_blinks || (now_row[col * 2 + 1] & kBlinkBit);
+    for (int col = 0; col < pc::kTextColumns; ++col) row_blinks = row_blinks || pc::Blinks(now_row[col * 2 + 1]);
     text_blinks_ = text_blinks_ || row_blinks;
     const bool changed = !cells_drawn_ ||
                          std::memcmp(now_row, drawn_cells_.data() + row * kRowBytes, kRowBytes) != 0 ||
@@ -178,10 +176,10 @@ bool BrowserConsole::PresentText(std::uint64_t now_ms) {
   }
   drawn_look_ = look;
   if (last < 0) return false;
-  DrawTextRows(cells, font_, look, first, last, text_pixels_);
-  SendRows(text_pixels_, kTextPictureWidth, kTextPictureHeight, first * kGlyphHeight,
-           (last + 1) * kGlyphHeight - 1, 4, 3);
-  std::memcpy(drawn_cells_.data(), cells.data(), kTextBytes);
+  pc::DrawTextRows(cells, font_, look, first, last, text_pixels_);
+  SendRows(text_pixels_, pc::kTextPictureWidth, pc::kTextPictureHeight, first * pc::kGlyphHeight,
+           (last + 1) * pc::kGlyphHeight - 1, 4, 3);
+  std::memcpy(drawn_cells_.data(), cells.data(), pc::kTextBytes);
   cells_drawn_ = true;
   return true;
 }

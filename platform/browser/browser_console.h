@@ -9,33 +9,34 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
+#include "pc/text_picture.h"
+#include "pc/vga_font.h"
 #include "platform/console.h"
-#include "platform/text_picture.h"
-#include "platform/vga_font.h"
+#include "platform/key_buffer.h"
 
 namespace platform {
 
 class BrowserConsole final : public Console {
  public:
-  explicit BrowserConsole(const VgaFont& font);
+  explicit BrowserConsole(const pc::VgaFont& font);
   ~BrowserConsole() override;
 
-  void AttachText(TextMemory cells) override;
+  void AttachText(pc::TextMemory cells) override;
   void SetCursorShape(std::uint16_t shape) override;
-  void ShowPixels(const PixelFrame& frame) override;
+  void ShowPixels(const pc::PixelFrame& frame) override;
   bool KeyWaiting() override;
   std::uint8_t PeekKey() override;
   std::uint8_t ReadKey() override;
   void Wait(std::uint32_t microseconds) override;
-  std::optional<TextMemory> AttachedText() const override { return text_; }
-  std::optional<PixelFrame> LastPixels() const override { return pixels_; }
+  std::optional<pc::TextMemory> AttachedText() const override { return text_; }
+  std::optional<pc::PixelFrame> LastPixels() const override { return pixels_; }
   void Shutdown() override;
 
-  // A key the page translated, byte by byte; beyond the buffer they drop.
+  // A key the page translated; it goes in whole, or is dropped when the
+  // buffer is full.
   void TypeBytes(const std::uint8_t* bytes, int count);
   // The page's view changed shape: fit the picture to it again.
   void Refit();
@@ -51,17 +52,17 @@ class BrowserConsole final : public Console {
   std::optional<std::uint64_t> MsToBlinkTurn(std::uint64_t now_ms) const;
   std::uint64_t NowMs() const;
 
-  VgaFont font_;
-  std::optional<TextMemory> text_;
-  std::optional<PixelFrame> pixels_;
+  pc::VgaFont font_;
+  std::optional<pc::TextMemory> text_;
+  std::optional<pc::PixelFrame> pixels_;
   bool showing_pixels_ = false;
   bool pixels_changed_ = false;
   // The text as last drawn, and how it looked.
   std::vector<std::uint32_t> text_pixels_;
   std::vector<std::uint32_t> canvas_bytes_;
-  std::array<std::uint8_t, kTextBytes> drawn_cells_{};
+  std::array<std::uint8_t, pc::kTextBytes> drawn_cells_{};
   bool cells_drawn_ = false;
-  TextLook drawn_look_;
+  pc::TextLook drawn_look_;
   bool text_blinks_ = false;
   // The size the page was last told, to fit it again on a resize.
   int shown_width_ = 0;
@@ -69,8 +70,8 @@ class BrowserConsole final : public Console {
   int shown_aspect_x_ = 4;
   int shown_aspect_y_ = 3;
   // A freshly set mode shows the BIOS's underline cursor.
-  std::uint16_t cursor_shape_ = kCursorUnderline;
-  std::deque<std::uint8_t> keys_;
+  std::uint16_t cursor_shape_ = pc::kCursorUnderline;
+  KeyQueue keys_;
   // The program worked (read a key, waited) since it last polled.
   bool busy_since_poll_ = true;
   std::uint64_t start_ns_ = 0;

@@ -2,7 +2,7 @@
 
 #include <SDL_keyboard.h>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 namespace platform {
 namespace {
@@ -42,7 +42,7 @@ KeyPress TranslatePageKey(std::string_view key, int modifiers) {
     if (named.name == key) return TranslateKeyDown(named.key, WindowModifiers(modifiers));
   }
   std::size_t pos = 0;
-  const std::optional<char32_t> ch = DecodeUtf8(key, pos);
+  const std::optional<char32_t> ch = pc::DecodeUtf8(key, pos);
   if (!ch || pos != key.size()) return {};
   const bool ctrl = (modifiers & kPageCtrl) != 0;
   const bool alt_graph = (modifiers & kPageAltGraph) != 0 || (ctrl && (modifiers & kPageAlt));

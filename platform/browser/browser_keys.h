@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "platform/window_keys.h"
+#include "platform/window/window_keys.h"
 
 namespace platform {
 

@@ -6,14 +6,16 @@
 #include "platform/browser/browser_console.h"
 #include "platform/open_console.h"
 
-namespace platform {
-
+namespace pc {
 // The console-data font, uncompressed, embedded by the build.
 extern const std::span<const std::uint8_t> VgaFontFile;
+}  // namespace pc
+
+namespace platform {
 
 std::unique_ptr<Console> OpenConsole(const Settings&, ProgramKind, std::string* error) {
   std::string reason;
-  const std::optional<VgaFont> font = ParsePsfFont(VgaFontFile, &reason);
+  const std::optional<pc::VgaFont> font = pc::ParsePsfFont(pc::VgaFontFile, &reason);
   if (!font) {
     *error = "the built-in VGA font: " + reason;
     return nullptr;
