@@ -48,6 +48,12 @@ int RunProgram(const char* program_name, ProgramKind kind, const std::function<i
   // The report goes out after the display is given back, so it lands on a
   // terminal in its normal modes, below the last picture.
   if (!report.empty()) WriteAll(STDOUT_FILENO, report);
+  if (!settings.snapshot_path.empty() && !console->AttachedText() && !console->LastPixels()) {
+    // The program ended before it showed anything (picshow refusing an
+    // adapter): there is no screen to keep, which is no failure of writing.
+    WriteAll(STDERR_FILENO, std::string(program_name) + ": snapshot: nothing was shown, none written\n");
+    return code;
+  }
   if (!settings.snapshot_path.empty() &&
       !WriteSnapshot(settings.snapshot_path, console->AttachedText(), console->LastPixels(), &error)) {
     WriteAll(STDERR_FILENO, std::string(program_name) + ": snapshot: " + error + "\n");

@@ -2,11 +2,15 @@
 // keeps the cells it would show, strict about everything else. Any byte
 // or sequence outside what the presenter may send (a control byte other
 // than CR, LF and BS, an unknown escape, a colour that is not one of the
-// PC's, a malformed UTF-8 character) is recorded as a problem. In 8-bit
-// mode it is a terminal that does not decode UTF-8: bytes A0h-FFh are
-// Latin-1 characters and any byte 80h-9Fh is a C1 control (CSI, OSC, DCS,
-// ST, ...), a problem wherever it comes from. ESC ( 0 and ESC ( B switch
-// G0 between the special graphics set and ASCII.
+// PC's, a malformed UTF-8 character, a scroll of the whole screen) is
+// recorded as a problem. Scroll regions (DECSTBM) scroll as a VT100's do:
+// a line feed at the bottom margin, a reverse index at the top one, and
+// DL/IL inside the region move its rows, and the rows brought in are
+// erased in the pen's background; setting or resetting a region homes
+// the cursor. In 8-bit mode it is a terminal that does not decode UTF-8:
+// bytes A0h-FFh are Latin-1 characters and any byte 80h-9Fh is a C1
+// control (CSI, OSC, DCS, ST, ...), a problem wherever it comes from.
+// ESC ( 0 and ESC ( B switch G0 between the special graphics set and ASCII.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +35,9 @@ struct TerminalModel {
   int column = 0;
   ModelCell pen;
   bool autowrap = true;
+  // The scroll region's margins, 0-based and inclusive.
+  int region_top = 0;
+  int region_bottom = 24;
   bool cursor_visible = true;
   bool eight_bit = false;
   bool dec_graphics = false;  // G0 holds the special graphics set
@@ -39,6 +46,7 @@ struct TerminalModel {
   std::size_t glyphs_written = 0;
 
   const ModelCell& At(int r, int c) const { return cells[static_cast<std::size_t>(r * columns + c)]; }
+  bool RegionIsWholeScreen() const { return region_top == 0 && region_bottom == rows - 1; }
 };
 
 TerminalModel MakeTerminalModel(int columns, int rows);

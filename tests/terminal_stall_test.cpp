@@ -3,6 +3,7 @@
 // one that cannot complete leaves the display knowing it, so the next
 // present paints the whole screen again instead of trusting lost cells.
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -44,9 +45,15 @@ TEST(TerminalStall, AWriteLostToAStalledTerminalMakesTheNextPresentRepaintWhole)
   // Non-blocking, as a parent process may leave it; then stall the pty by
   // filling its buffer until it takes no more.
   ::fcntl(slave, F_SETFL, ::fcntl(slave, F_GETFL) | O_NONBLOCK);
+  // The pty moves output on to its other side in the background: it is
+  // full once it has taken no more for a while.
   const std::string filler(1024, 'x');
-  while (::write(slave, filler.data(), filler.size()) > 0) {
-  }
+  do {
+    while (::write(slave, filler.data(), filler.size()) > 0) {
+    }
+    pollfd room = {slave, POLLOUT, 0};
+    if (::poll(&room, 1, 300) <= 0) break;
+  } while (true);
 
   std::array<std::uint8_t, pc::kTextBytes> cells{};
   for (std::size_t at = 0; at < cells.size(); at += 2) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "pc/ansi_escape.h"
+
 namespace platform {
 namespace {
 
@@ -27,10 +29,6 @@ std::uint32_t AverageArea(const pc::PixelFrame& frame, int x0, int x1, int y0, i
   return ((r / n) << 16) | ((g / n) << 8) | (b / n);
 }
 
-std::string Rgb(std::uint32_t p) {
-  return std::to_string((p >> 16) & 0xFF) + ";" + std::to_string((p >> 8) & 0xFF) + ";" + std::to_string(p & 0xFF);
-}
-
 }  // namespace
 
 PixelLayout LayOutPixels(const pc::PixelFrame& frame, int terminal_columns, int terminal_rows) {
@@ -52,7 +50,7 @@ PixelLayout LayOutPixels(const pc::PixelFrame& frame, int terminal_columns, int 
 }
 
 std::string PaintPixels(const pc::PixelFrame& frame, const PixelLayout& layout) {
-  std::string out = "\x1b[0m\x1b[H\x1b[2J";
+  std::string out(pc::kResetHomeClear);
   if (layout.columns <= 0 || layout.rows <= 0 || frame.width <= 0 || frame.height <= 0 ||
       frame.pixels.size() < static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
     return out;
@@ -73,7 +71,7 @@ std::string PaintPixels(const pc::PixelFrame& frame, const PixelLayout& layout) 
             AverageArea(frame, x0, std::min(x1, frame.width), y0, std::min(y1, frame.height));
       }
     }
-    out += "\x1b[" + std::to_string(row + 1) + "H";
+    out += pc::CursorTo(row + 1, 1);
     bool first = true;
     std::uint32_t fg = 0;
     std::uint32_t bg = 0;
@@ -81,15 +79,15 @@ std::string PaintPixels(const pc::PixelFrame& frame, const PixelLayout& layout) 
       const std::uint32_t top = upper[static_cast<std::size_t>(column)];
       const std::uint32_t bottom = lower[static_cast<std::size_t>(column)];
       std::string params;
-      if (first || top != fg) params = "38;2;" + Rgb(top);
-      if (first || bottom != bg) params += (params.empty() ? "" : ";") + std::string("48;2;") + Rgb(bottom);
-      if (!params.empty()) out += "\x1b[" + params + "m";
+      if (first || top != fg) params = pc::RgbParameters(true, top);
+      if (first || bottom != bg) params += (params.empty() ? "" : ";") + pc::RgbParameters(false, bottom);
+      if (!params.empty()) out += pc::Sgr(params);
       out += kUpperHalfBlock;
       fg = top;
       bg = bottom;
       first = false;
     }
-    out += "\x1b[0m";
+    out += pc::kSgrReset;
   }
   return out;
 }
