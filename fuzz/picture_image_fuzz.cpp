@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "pc/colours.h"
 #include "tools/picture_builder.h"
 
 namespace {
@@ -45,7 +46,7 @@ void CheckBuildAndExtract(const std::uint8_t* data, std::size_t size) {
   platform::IndexedPicture picture;
   picture.width = tools::kPictureWidth;
   picture.height = tools::kPictureHeight;
-  picture.palette.assign(tools::kTextColours.begin(), tools::kTextColours.end());
+  picture.palette.assign(pc::kPcTextColors.begin(), pc::kPcTextColors.end());
   for (int i = 16; i < 256; ++i) picture.palette.push_back(static_cast<std::uint32_t>(i * 0x010101) ^ 0x00FF00);
   picture.indices.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
   for (std::size_t i = 0; i < picture.indices.size(); ++i) picture.indices[i] = data[(i / 3) % size];

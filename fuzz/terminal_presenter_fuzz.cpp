@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "pc/attribute.h"
 #include "pc/cp437.h"
 #include "platform/terminal/seven_bit_glyphs.h"
 #include "platform/terminal/terminal_presenter.h"
@@ -30,7 +31,7 @@ void CheckShows(const platform::TerminalModel& model, const Screen& screen, bool
     const std::uint8_t attr = screen[static_cast<std::size_t>(2 * i + 1)];
     const platform::ModelCell& cell = model.At(i / pc::kTextColumns, i % pc::kTextColumns);
     FUZZ_CHECK(cell.background == ((attr >> 4) & 7), "a cell shows another background");
-    if (platform::IsBlankGlyph(ch)) {
+    if (pc::IsBlankGlyph(ch)) {
       FUZZ_CHECK(cell.ch == U' ' || cell.ch == U'\u00A0', "a blank shows a character");
       continue;
     }
