@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pc/text_picture.h"
+#include "platform/window/x_errors.h"
 
 namespace platform {
 namespace {
@@ -38,6 +39,7 @@ bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::strin
     return false;
   }
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+  if (x11 && *x11) IgnoreStrayXErrors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::string where = std::string(x11 && *x11 ? " DISPLAY=" + std::string(x11) : "") +
                               (wayland && *wayland ? " WAYLAND_DISPLAY=" + std::string(wayland) : "");
