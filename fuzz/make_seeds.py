@@ -196,7 +196,27 @@ def ansi_page_seeds():
     put("ansi_page", "negative_start", page_show(-3, 5, page_bytes, wide=True))
 
 
+# Presenter screens: a mode byte (bit 0 seven bits, bit 1 24-bit colour,
+# bit 2 no erase), then changes of three bytes (cell number low byte; its
+# high bits with the attribute's background and blink; the character);
+# cell 4095 presents, 4094 forgets the terminal.
+def change(cell, char, high=0x10):
+    return bytes([cell & 0xFF, high | (cell >> 8), char])
+
+
+PRESENT = change(4095, 0, 0x0F)[:2] + b"\x00"
+FORGET = change(4094, 0, 0x0F)[:2] + b"\x00"
+
+
+def presenter_seeds():
+    put("terminal_presenter", "utf8_empty", b"\x00")
+    frame = b"".join(change(c, ch) for c, ch in ((0, 0xC9), (1, 0xCD), (2, 0xBE), (81, 0xB0), (82, 0x9B)))
+    put("terminal_presenter", "seven_bit_frame", b"\x01" + frame + PRESENT + change(3, 0xBC) + PRESENT)
+    put("terminal_presenter", "truecolor_forget", b"\x02" + change(0, ord("A")) + FORGET + PRESENT)
+
+
 if __name__ == "__main__":
+    presenter_seeds()
     screen_image_seeds()
     png_seeds()
     ansi_seeds()
