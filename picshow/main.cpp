@@ -1,9 +1,16 @@
 // PICSHOW on the emulated PC: the machine of the PC_ADAPTER profile, the
-// program's own image loaded into it, run until it exits.
+// program's own image (or the image of FILE) loaded into it, run until it
+// exits.
+//
+//   picshow [FILE]
 #include <cstdint>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <span>
+#include <vector>
 
+#include "picshow/image_layout.h"
 #include "picshow/picshow.h"
 #include "platform/dos_loader.h"
 #include "platform/pc_machine.h"
@@ -17,7 +24,31 @@ namespace picshow {
 extern const std::span<const std::uint8_t> PictureImage;
 }  // namespace picshow
 
-int main() {
+namespace {
+
+// A file that cannot be shown: not 0, 1 or 2, which the picture program
+// itself answers with.
+constexpr int kBadFileExitCode = 3;
+
+int BadFile(const std::string& message) {
+  std::cerr << "picshow: " << message << "\n";
+  return kBadFileExitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2) return BadFile("usage: picshow [FILE]");
+  std::vector<std::uint8_t> file_bytes;
+  std::span<const std::uint8_t> exe = picshow::PictureImage;
+  if (argc == 2) {
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) return BadFile(std::string(argv[1]) + ": cannot open it");
+    file_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return BadFile(std::string(argv[1]) + ": cannot read it");
+    exe = file_bytes;
+  }
+
   std::string error;
   const platform::Settings settings = platform::ReadSettings(&error);
   const std::optional<platform::MachineProfile> profile = platform::FindMachineProfile(settings.adapter);
@@ -26,15 +57,17 @@ int main() {
               << platform::MachineProfileNames() << ")\n";
     return 1;
   }
-  const auto image = platform::ExecutableImage(picshow::PictureImage, &error);
-  if (!image) {
-    std::cerr << "picshow: built-in image: " << error << "\n";
-    return 1;
+  const std::string source = argc == 2 ? std::string(argv[1]) : "built-in image";
+  const auto image = platform::ExecutableImage(exe, &error);
+  if (!image) return BadFile(source + ": " + error);
+  if (image->size() < picshow::kDataStart) {
+    return BadFile(source + ": too short for a picture image (" + std::to_string(image->size()) +
+                   " bytes after the MZ header; the layout takes " + std::to_string(picshow::kDataStart) + ")");
   }
   return platform::RunProgram("picshow", platform::ProgramKind::kPictureProgram, [&](platform::Console& console) {
     platform::PcMachine pc(*profile, console);
     const std::optional<std::uint16_t> code_segment = pc.LoadProgram(*image);
-    if (!code_segment) throw platform::ProgramExit{1, "picshow: the image does not fit in memory\n"};
+    if (!code_segment) throw platform::ProgramExit{kBadFileExitCode, "picshow: " + source + ": the image does not fit in memory\n"};
     picshow::Program program{&pc, *code_segment, static_cast<std::uint32_t>(image->size())};
     return picshow::RunPicshow(program);
   });

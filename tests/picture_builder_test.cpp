@@ -65,7 +65,7 @@ TEST(BuildPictureProgram, WritesTheWholeLayout) {
 
   const Bytes image(exe.begin() + 64, exe.end());
   EXPECT_EQ(Bytes(image.begin(), image.begin() + 3), (Bytes{0xE9, 0x9D, 0x07}));
-  EXPECT_EQ(WordAt(image, 3) | (WordAt(image, 5) << 16), 0x0001A7CE);
+  EXPECT_EQ(WordAt(image, 3) | (WordAt(image, 5) << 16), image.size()) << "the image's length, for the 8086 program";
   EXPECT_EQ(WordAt(image, 7), 0);
   struct Field {
     picshow::WordField field;
@@ -90,9 +90,12 @@ TEST(BuildPictureProgram, WritesTheWholeLayout) {
             (Bytes{0x61, 0x50, 0x52, 0x0F, 0x19, 0x06, 0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C}));
   EXPECT_EQ(Bytes(image.begin() + 0x794, image.begin() + 0x7A0),
             (Bytes{0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02, 0x57, 0x57, 0x02, 0x03, 0x00, 0x00}));
-  // mov ax, 4C00h; int 21h at the jump's target.
-  EXPECT_EQ(Bytes(image.begin() + 0x7A0, image.begin() + 0x7A5), (Bytes{0xB8, 0x00, 0x4C, 0xCD, 0x21}));
-  EXPECT_EQ(std::count(image.begin() + 0x7A5, image.begin() + 0xF80, 0), 0xF80 - 0x7A5);
+  // The display program at the jump's target, zeros after it up to the data.
+  const std::size_t code_end = 0x7A0 + tools::DisplayProgram.size();
+  ASSERT_LE(code_end, 0xD6Eu);
+  EXPECT_TRUE(std::equal(tools::DisplayProgram.begin(), tools::DisplayProgram.end(), image.begin() + 0x7A0));
+  EXPECT_EQ(std::count(image.begin() + static_cast<std::ptrdiff_t>(code_end), image.begin() + 0xF80, 0),
+            static_cast<std::ptrdiff_t>(0xF80 - code_end));
   for (std::size_t i = 0; i < 16; ++i) {
     const std::uint32_t rgb = (std::uint32_t{image[0x36 + 3 * i]} << 16) | (image[0x37 + 3 * i] << 8) | image[0x38 + 3 * i];
     EXPECT_EQ(rgb, tools::kTextColours[i]) << "entry " << i;
@@ -143,9 +146,10 @@ TEST(FitTextColours, RenumbersAPaletteWithoutThemAndRefusesTooMany) {
   EXPECT_FALSE(tools::FitTextColours(crowded, &error));
   EXPECT_NE(error.find("240"), std::string::npos) << error;
 
-  platform::IndexedPicture small = picture;
-  small.width = 160;
-  EXPECT_FALSE(tools::FitTextColours(small, &error));
+  platform::IndexedPicture outside = picture;
+  outside.indices[5] = 4;
+  EXPECT_FALSE(tools::FitTextColours(outside, &error));
+  EXPECT_NE(error.find("outside the palette"), std::string::npos) << error;
 }
 
 TEST(PictureFiles, PcxInputAndExtractionGiveTheSamePicture) {
