@@ -4,6 +4,7 @@
 //
 //   picshow [FILE]
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -42,9 +43,15 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> file_bytes;
   std::span<const std::uint8_t> exe = picshow::PictureImage;
   if (argc == 2) {
+    std::error_code code;
+    if (std::filesystem::is_directory(argv[1], code)) return BadFile(std::string(argv[1]) + ": is a directory");
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) return BadFile(std::string(argv[1]) + ": cannot open it");
-    file_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+      file_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+      return BadFile(std::string(argv[1]) + ": cannot read it");
+    }
     if (in.bad()) return BadFile(std::string(argv[1]) + ": cannot read it");
     exe = file_bytes;
   }
