@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -319,6 +320,16 @@ CaseResult RunCase(const MatrixCase& c, const Bytes& exe, const std::string& fol
              << ", not its " << text.first << "x" << text.second << " text screen";
   }
   result.problems = problems.str();
+  // For the README: ZAVOVU_DOSBOX_SHOTS=DIR keeps both pictures of every
+  // case that showed one.
+  if (const char* shots = std::getenv("ZAVOVU_DOSBOX_SHOTS"); shots && dosbox.picture && ours.picture) {
+    std::string slug = std::string(c.image) + "-" + c.machine;
+    for (char& ch : slug) {
+      if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '-';
+    }
+    platform::WritePng(std::string(shots) + "/" + slug + "-dosbox.png", *dosbox.picture, nullptr);
+    platform::WritePng(std::string(shots) + "/" + slug + "-picshow.png", *ours.picture, nullptr);
+  }
   return result;
 }
 

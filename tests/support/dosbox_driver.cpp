@@ -137,7 +137,9 @@ std::string Config(const fs::path& drive, const fs::path& captures, const std::s
 }
 
 // The errorlevel as a number, highest test first, then a pause so the
-// screen the program left can be looked at.
+// screen the program left can be looked at: CHOICE, which only Q ends, so
+// a stray key (DOSBox sometimes hands the program's key on) cannot end it
+// before the screenshot.
 std::string RunBatch() {
   std::string batch = "@ECHO OFF\r\nP.EXE > OUT.TXT\r\n";
   for (int level = 255; level >= 1; --level) {
@@ -147,7 +149,7 @@ std::string RunBatch() {
   for (int level = 1; level <= 255; ++level) {
     batch += ":E" + std::to_string(level) + "\r\nECHO " + std::to_string(level) + " > RC.TXT\r\nGOTO DONE\r\n";
   }
-  batch += ":DONE\r\nPAUSE\r\nEXIT\r\n";
+  batch += ":DONE\r\nCHOICE /C:Q /N Press Q\r\nEXIT\r\n";
   return batch;
 }
 
@@ -305,7 +307,7 @@ DosboxRun RunInDosbox(const DosboxCase& dos_case, const std::string& folder_name
   }
   const auto end_deadline = Clock::now() + kExitDeadline;
   while (dosbox.Running() && Clock::now() < end_deadline) {
-    session.Key("space");  // ends the pause; DOSBox then exits
+    session.Key("q");  // ends the pause; DOSBox then exits
     const auto wait_end = Clock::now() + kCaptureWait;
     while (dosbox.Running() && Clock::now() < wait_end) std::this_thread::sleep_for(kPoll);
   }
