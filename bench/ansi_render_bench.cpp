@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 #include "reader/articles/ansi_render.h"
 
 namespace {
@@ -62,15 +62,19 @@ std::string ForVterm(const std::string& page) {
   std::string out;
   for (std::size_t i = 0; i < page.size(); ++i) {
     if (page.compare(i, 3, "\x1b[s") == 0) {
-      out += "\x1b" "7";
+      out +=
+          "\x1b"
+          "7";
       i += 2;
     } else if (page.compare(i, 3, "\x1b[u") == 0) {
-      out += "\x1b" "8";
+      out +=
+          "\x1b"
+          "8";
       i += 2;
     } else {
       const auto b = static_cast<std::uint8_t>(page[i]);
       if (b >= 0x80) {
-        out += platform::Cp437ToUtf8(b);
+        out += pc::Cp437ToUtf8(b);
       } else {
         out += page[i];
       }

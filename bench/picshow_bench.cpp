@@ -7,21 +7,21 @@
 #include <iterator>
 #include <vector>
 
+#include "pc/machine/dos_loader.h"
+#include "pc/machine/machine.h"
+#include "pc/machine/video_bios.h"
+#include "pc/machine/video_picture.h"
 #include "picshow/detect_adapter.h"
 #include "picshow/display_modes.h"
 #include "picshow/paint_picture.h"
-#include "platform/dos_loader.h"
-#include "platform/headless_console.h"
-#include "platform/pc_machine.h"
-#include "platform/video_bios.h"
-#include "platform/video_picture.h"
+#include "platform/headless/headless_console.h"
 
 namespace {
 
 std::vector<std::uint8_t> BuiltImage() {
   std::ifstream in(PICSHOW_IMAGE, std::ios::binary);
   const std::vector<std::uint8_t> exe((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto image = platform::ExecutableImage(exe, nullptr);
+  const auto image = pc::ExecutableImage(exe, nullptr);
   return image ? std::vector<std::uint8_t>(image->begin(), image->end()) : std::vector<std::uint8_t>{};
 }
 
@@ -33,7 +33,7 @@ void BM_ShowBuiltPicture(benchmark::State& state) {
   }
   platform::HeadlessConsole console;
   for (auto _ : state) {
-    platform::PcMachine pc(platform::FindMachineProfile("vga").value(), console);
+    pc::PcMachine pc(pc::FindMachineProfile("vga").value(), console);
     picshow::Program program{&pc, pc.LoadProgram(image).value(), static_cast<std::uint32_t>(image.size())};
     picshow::WorkOutDataStart(program);
     picshow::Set(program, picshow::kAdapterKind, picshow::DetectAdapter(program));
@@ -47,11 +47,11 @@ BENCHMARK(BM_ShowBuiltPicture)->Unit(benchmark::kMillisecond);
 
 void BM_PictureOfMode(benchmark::State& state) {
   platform::HeadlessConsole console;
-  platform::PcMachine pc(platform::FindMachineProfile("vga").value(), console);
-  platform::SetVideoMode(pc.video(), static_cast<std::uint8_t>(state.range(0)));
+  pc::PcMachine pc(pc::FindMachineProfile("vga").value(), console);
+  pc::SetVideoMode(pc.video(), static_cast<std::uint8_t>(state.range(0)));
   std::int64_t pixels = 0;
   for (auto _ : state) {
-    const auto frame = platform::PictureOfVideo(pc.video());
+    const auto frame = pc::PictureOfVideo(pc.video());
     pixels += frame ? static_cast<std::int64_t>(frame->pixels.size()) : 0;
     benchmark::DoNotOptimize(frame);
   }

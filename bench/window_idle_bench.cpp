@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/window_console.h"
+#include "platform/window/window_console.h"
 #include "tests/window_xserver.h"
 
 namespace {
@@ -42,13 +42,13 @@ void IdlePolling(benchmark::State& state, int blinking_cells) {
       window_test::StopXServer(server);
       return;
     }
-    std::array<std::uint8_t, platform::kTextBytes> cells{};
-    for (int cell = 0; cell < platform::kTextCells; ++cell) {
+    std::array<std::uint8_t, pc::kTextBytes> cells{};
+    for (int cell = 0; cell < pc::kTextCells; ++cell) {
       cells[cell * 2] = static_cast<std::uint8_t>('A' + cell % 26);
       cells[cell * 2 + 1] = cell < blinking_cells ? 0x9E : 0x1E;
     }
-    console->AttachText(platform::TextMemory(cells));
-    console->SetCursorShape(platform::kCursorHidden);
+    console->AttachText(pc::TextMemory(cells));
+    console->SetCursorShape(pc::kCursorHidden);
     console->Wait(0);
     double cpu = 0;
     double wall = 0;

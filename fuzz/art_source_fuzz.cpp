@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::uint8_t ch = want.drawn ? want.ch : 32;
       const std::uint8_t attr = want.drawn ? want.attr : tools::kClearedAttr;
       if (got.Char != ch || got.Attr != attr) {
-        std::fprintf(stderr, "row %d col %d: art (%02X, %02X), expanded (%02X, %02X)\n", row, col, ch, attr,
-                     got.Char, got.Attr);
+        std::fprintf(stderr, "row %d col %d: art (%02X, %02X), expanded (%02X, %02X)\n", row, col, ch, attr, got.Char,
+                     got.Attr);
         FUZZ_CHECK(false, "the expanded image differs from the art");
       }
     }

@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t start = pos;
-    const auto cp = platform::DecodeUtf8(text, pos);
+    const auto cp = pc::DecodeUtf8(text, pos);
     if (!cp) {
       FUZZ_CHECK(pos == start, "a failed decode moved the position");
       ++pos;  // resynchronise on the next byte
@@ -22,11 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(*cp <= 0x10FFFF && (*cp < 0xD800 || *cp > 0xDFFF), "decoded an invalid code point");
     FUZZ_CHECK(pos > start && pos <= text.size(), "the position left the text");
-    FUZZ_CHECK(text.substr(start, pos - start) == platform::EncodeUtf8(*cp), "accepted an overlong or mixed form");
+    FUZZ_CHECK(text.substr(start, pos - start) == pc::EncodeUtf8(*cp), "accepted an overlong or mixed form");
   }
 
   std::size_t bad_at = 0;
-  const auto codes = platform::Utf8ToCp437(text, &bad_at);
+  const auto codes = pc::Utf8ToCp437(text, &bad_at);
   if (!codes) {
     FUZZ_CHECK(bad_at < size, "a failure is placed outside the text");
     return 0;
@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The code page's glyphs of the result decode back to the same codes. Code
   // 0 and code 32 share the blank, so compare after folding 0 into 32.
   std::string glyphs;
-  for (char c : *codes) glyphs += platform::Cp437ToUtf8(static_cast<std::uint8_t>(c));
-  const auto again = platform::Utf8ToCp437(glyphs);
+  for (char c : *codes) glyphs += pc::Cp437ToUtf8(static_cast<std::uint8_t>(c));
+  const auto again = pc::Utf8ToCp437(glyphs);
   FUZZ_CHECK(again.has_value(), "the code page's own glyphs are refused");
   FUZZ_CHECK(again->size() == codes->size(), "a glyph round trip changed the length");
   for (std::size_t i = 0; i < codes->size(); ++i) {

@@ -14,7 +14,7 @@ namespace fuzz {
 
 }  // namespace fuzz
 
-#define FUZZ_CHECK(condition, what)                                     \
-  do {                                                                  \
-    if (!(condition)) ::fuzz::FailCheck((what), __FILE__, __LINE__);    \
+#define FUZZ_CHECK(condition, what)                                  \
+  do {                                                               \
+    if (!(condition)) ::fuzz::FailCheck((what), __FILE__, __LINE__); \
   } while (false)

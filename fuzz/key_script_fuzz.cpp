@@ -5,7 +5,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/pc_keys.h"
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view script(reinterpret_cast<const char*>(data), size);

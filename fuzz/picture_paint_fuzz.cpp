@@ -3,8 +3,8 @@
 // program must read nothing outside its own image and write nothing but the
 // lines of its screen, inside the video memory of the mode it set, and its
 // own working storage.
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "pc/machine/machine.h"
+#include "pc/machine/profile.h"
 #include "picshow/detect_adapter.h"
 #include "picshow/display_modes.h"
 #include "picshow/paint_picture.h"
-#include "platform/headless_console.h"
-#include "platform/pc_machine.h"
-#include "platform/pc_profile.h"
+#include "platform/headless/headless_console.h"
 
 namespace {
 
@@ -26,14 +26,14 @@ constexpr std::array<std::string_view, 6> kProfiles = {"vga", "ega", "cga", "her
 
 // Passes everything on to the machine and, once armed, checks every memory
 // access of the painter.
-class WatchedBus final : public platform::PcBus {
+class WatchedBus final : public pc::PcBus {
  public:
-  WatchedBus(platform::PcMachine& pc, const platform::MachineProfile& profile) : pc_(pc), profile_(profile) {}
+  WatchedBus(pc::PcMachine& pc, const pc::MachineProfile& profile) : pc_(pc), profile_(profile) {}
 
   __attribute__((noinline, no_sanitize("coverage"))) void Arm(const picshow::Program& program) {
-    image_start_ = platform::LinearAddress(program.code_segment, 0);
+    image_start_ = pc::LinearAddress(program.code_segment, 0);
     image_bytes_ = program.image_bytes;
-    storage_start_ = platform::LinearAddress(program.code_segment, picshow::kWorkingStorage);
+    storage_start_ = pc::LinearAddress(program.code_segment, picshow::kWorkingStorage);
     video_segment_ = picshow::Get(program, picshow::kVideoSegment);
     screen_bytes_ = picshow::GetSigned(program, picshow::kScreenBytesPerLine);
     const std::int16_t lines = picshow::GetSigned(program, picshow::kScreenLines);
@@ -50,13 +50,13 @@ class WatchedBus final : public platform::PcBus {
 
   std::uint8_t In(std::uint16_t port) override { return pc_.In(port); }
   void Out(std::uint16_t port, std::uint8_t value) override { pc_.Out(port, value); }
-  void Interrupt(std::uint8_t vector, platform::CpuRegisters& registers) override { pc_.Interrupt(vector, registers); }
+  void Interrupt(std::uint8_t vector, pc::CpuRegisters& registers) override { pc_.Interrupt(vector, registers); }
   void DisableInterrupts() override { pc_.DisableInterrupts(); }
   void EnableInterrupts() override { pc_.EnableInterrupts(); }
 
   std::uint8_t ReadByte(std::uint16_t segment, std::uint16_t offset) override {
     if (armed_) {
-      const std::uint32_t at = platform::LinearAddress(segment, offset);
+      const std::uint32_t at = pc::LinearAddress(segment, offset);
       FUZZ_CHECK(at >= image_start_ && at - image_start_ < image_bytes_, "the painter read outside its image");
     }
     return pc_.ReadByte(segment, offset);
@@ -69,7 +69,7 @@ class WatchedBus final : public platform::PcBus {
 
  private:
   __attribute__((noinline, no_sanitize("coverage"))) void CheckWrite(std::uint16_t segment, std::uint16_t offset) {
-    const std::uint32_t at = platform::LinearAddress(segment, offset);
+    const std::uint32_t at = pc::LinearAddress(segment, offset);
     if (at >= storage_start_ && at - storage_start_ < picshow::kWorkingStorageBytes) return;
     FUZZ_CHECK(segment == video_segment_, "the painter wrote outside the video segment");
     FUZZ_CHECK(offset < VideoMemoryBytes(), "the painter wrote past the adapter's video memory");
@@ -90,8 +90,8 @@ class WatchedBus final : public platform::PcBus {
     }
   }
 
-  platform::PcMachine& pc_;
-  const platform::MachineProfile& profile_;
+  pc::PcMachine& pc_;
+  const pc::MachineProfile& profile_;
   bool armed_ = false;
   std::uint32_t image_start_ = 0;
   std::uint32_t image_bytes_ = 0;
@@ -118,7 +118,7 @@ extern "C" const char* __asan_default_options() { return "quarantine_size_mb=0";
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kHeader = 11;
   if (size < kHeader) return 0;
-  const auto profile = platform::FindMachineProfile(kProfiles[data[0] % kProfiles.size()]);
+  const auto profile = pc::FindMachineProfile(kProfiles[data[0] % kProfiles.size()]);
   FUZZ_CHECK(profile.has_value(), "a profile went missing");
 
   std::vector<std::uint8_t> image(picshow::kDataStart, 0);
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   image.insert(image.end(), data + kHeader, data + size);
 
   platform::HeadlessConsole console;
-  auto pc = std::make_unique<platform::PcMachine>(*profile, console);
+  auto pc = std::make_unique<pc::PcMachine>(*profile, console);
   const auto code_segment = pc->LoadProgram(image);
   FUZZ_CHECK(code_segment.has_value(), "a small image did not load");
   WatchedBus bus(*pc, *profile);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/png_file.h"
+#include "platform/snapshot/png_file.h"
 
 namespace {
 

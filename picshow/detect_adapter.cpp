@@ -36,29 +36,27 @@ std::uint16_t KindFromModeTable(std::uint8_t modes_08_to_0f, std::uint8_t modes_
 }  // namespace
 
 std::uint16_t DetectAdapter(Program& program) {
-  platform::PcBus& pc = *program.pc;
-  if (platform::ReadWord(pc, kVideoRomSegment, 0) != kOptionRomSignature) {
+  pc::PcBus& pc = *program.pc;
+  if (pc::ReadWord(pc, kVideoRomSegment, 0) != kOptionRomSignature) {
     if (MemoryPresent(program, kMonoSegment)) return HerculesOrNothing(program);
     if (MemoryPresent(program, kColourSegment)) return kCga;
     return kNoAdapter;
   }
 
-  platform::CpuRegisters registers;
+  pc::CpuRegisters registers;
   registers.ax = kStateInformationCall;
   registers.bx = 0;
   registers.es = program.code_segment;
   registers.di = kStateBuffer;
   pc.Interrupt(kVideoInt, registers);
-  if (platform::LowByte(registers.ax) != kStateInformationDone) {
+  if (pc::LowByte(registers.ax) != kStateInformationDone) {
     // A video ROM without the state service: an EGA.
     return CurrentBiosMode(program) == kMonoTextMode ? HerculesOrNothing(program) : kEga;
   }
 
   const FarPointer table{Get(program, WordField{static_cast<std::uint16_t>(kStateBuffer + 2)}),
                          Get(program, WordField{kStateBuffer})};
-  auto table_byte = [&](int n) {
-    return pc.ReadByte(table.segment, static_cast<std::uint16_t>(table.offset + n));
-  };
+  auto table_byte = [&](int n) { return pc.ReadByte(table.segment, static_cast<std::uint16_t>(table.offset + n)); };
   if (CurrentBiosMode(program) == kMonoTextMode && (table_byte(0) & kMode07Mark)) {
     return HerculesOrNothing(program);
   }
@@ -80,8 +78,8 @@ bool MemoryPresent(Program& program, std::uint16_t segment) {
   std::uint16_t pattern = kTestPattern;
   for (int word = 0; word < kTestWords; ++word) {
     const auto offset = static_cast<std::uint16_t>(2 * word);
-    platform::WriteWord(*program.pc, segment, offset, pattern);
-    if (platform::ReadWord(*program.pc, segment, offset) != pattern) return false;
+    pc::WriteWord(*program.pc, segment, offset, pattern);
+    if (pc::ReadWord(*program.pc, segment, offset) != pattern) return false;
     pattern = static_cast<std::uint16_t>(~pattern);
   }
   return true;

@@ -111,7 +111,7 @@ bool SetUpMode(Program& program) {
 
 void ProgramHercules(Program& program, std::uint8_t mode_control, std::uint16_t crtc_table, std::uint16_t fill_word,
                      std::uint16_t fill_words) {
-  platform::PcBus& pc = *program.pc;
+  pc::PcBus& pc = *program.pc;
   pc.Out(kModeControlPort, mode_control);
   pc.DisableInterrupts();
   for (std::uint8_t r = 0; r < kCrtcTableBytes; ++r) {
@@ -119,7 +119,7 @@ void ProgramHercules(Program& program, std::uint8_t mode_control, std::uint16_t 
     pc.Out(kCrtcDataPort, GetByte(program, static_cast<std::uint16_t>(crtc_table + r)));
   }
   for (std::uint32_t word = 0; word < fill_words; ++word) {
-    platform::WriteWord(pc, kMonoSegment, static_cast<std::uint16_t>(2 * word), fill_word);
+    pc::WriteWord(pc, kMonoSegment, static_cast<std::uint16_t>(2 * word), fill_word);
   }
   // Switching on at the end of a retrace keeps the first frame clean; a
   // card whose bit never moves only makes each wait run out.
@@ -131,9 +131,9 @@ void ProgramHercules(Program& program, std::uint8_t mode_control, std::uint16_t 
 
 void LoadEgaPalette(Program& program) {
   for (std::uint8_t i = 0; i < 16; ++i) {
-    platform::CpuRegisters registers;
+    pc::CpuRegisters registers;
     registers.ax = kSetPaletteRegister;
-    registers.bx = platform::MakeWord(
+    registers.bx = pc::MakeWord(
         EgaColourOf(PaletteComponent(program, i, 0), PaletteComponent(program, i, 1), PaletteComponent(program, i, 2)),
         i);
     program.pc->Interrupt(kVideoInt, registers);
@@ -141,7 +141,7 @@ void LoadEgaPalette(Program& program) {
 }
 
 void LoadDacPalette(Program& program) {
-  platform::PcBus& pc = *program.pc;
+  pc::PcBus& pc = *program.pc;
   pc.Out(kDacPixelMaskPort, 0xFF);
   for (int i = 0; i < kPaletteEntries; ++i) {
     pc.Out(kDacWriteIndexPort, static_cast<std::uint8_t>(i));

@@ -20,7 +20,7 @@ struct WordTable {
 };
 
 // The picture header.
-inline constexpr std::uint16_t kEntryJump = 0x0000;        // E9h 9Dh 07h: jmp 07A0h
+inline constexpr std::uint16_t kEntryJump = 0x0000;  // E9h 9Dh 07h: jmp 07A0h
 // 32-bit: bytes of the image from offset 0000h, as the MZ header gives
 // them. DOS does not load the header, so the 8086 program takes the end
 // of its data from here; the C++ program takes it from the loader.
@@ -31,11 +31,11 @@ inline constexpr WordField kHeight{0x000D};
 inline constexpr WordField kBytesPerLine{0x000F};
 inline constexpr WordField kPlanes{0x0011};
 inline constexpr WordField kEncoding{0x0013};
-inline constexpr std::uint16_t kSignature = 0x001D;        // 25 bytes, not read
+inline constexpr std::uint16_t kSignature = 0x001D;  // 25 bytes, not read
 inline constexpr std::uint16_t kSignatureBytes = 25;
-inline constexpr std::uint16_t kPalette = 0x0036;          // 256 x red, green, blue
+inline constexpr std::uint16_t kPalette = 0x0036;  // 256 x red, green, blue
 inline constexpr std::uint16_t kPaletteEntries = 256;
-inline constexpr std::uint16_t kNoCardMessage = 0x0336;    // "$"-terminated
+inline constexpr std::uint16_t kNoCardMessage = 0x0336;  // "$"-terminated
 inline constexpr std::uint16_t kWrongCardMessage = 0x0353;
 
 // Working storage.
@@ -52,7 +52,7 @@ inline constexpr WordField kLineIndex{0x073C};
 inline constexpr WordField kClipBytes{0x073E};
 inline constexpr WordField kPlaneBytes{0x0740};
 inline constexpr WordField kSourceBytes{0x0742};
-inline constexpr std::uint16_t kStateBuffer = 0x0744;      // 64 bytes
+inline constexpr std::uint16_t kStateBuffer = 0x0744;  // 64 bytes
 inline constexpr WordField kSavedTicksLow{0x0784};
 inline constexpr WordField kSavedTicksHigh{0x0786};
 
@@ -63,7 +63,7 @@ inline constexpr std::uint16_t kCrtcTableBytes = 12;
 
 // The display program's code, then zeros holding its stack.
 inline constexpr std::uint16_t kCodeStart = 0x07A0;
-inline constexpr std::uint16_t kCodeEnd = 0x0D6E;          // first byte after the code
+inline constexpr std::uint16_t kCodeEnd = 0x0D6E;  // first byte after the code
 inline constexpr std::uint16_t kStackTop = 0x0F70;
 
 // The data start rule: the stored base, rounded up by what the end of the

@@ -11,11 +11,11 @@
 #include <span>
 #include <vector>
 
+#include "pc/machine/dos_loader.h"
+#include "pc/machine/machine.h"
+#include "pc/machine/profile.h"
 #include "picshow/image_layout.h"
 #include "picshow/picshow.h"
-#include "platform/dos_loader.h"
-#include "platform/pc_machine.h"
-#include "platform/pc_profile.h"
 #include "platform/program_exit.h"
 #include "platform/program_runner.h"
 #include "platform/settings.h"
@@ -58,23 +58,24 @@ int main(int argc, char** argv) {
 
   std::string error;
   const platform::Settings settings = platform::ReadSettings(&error);
-  const std::optional<platform::MachineProfile> profile = platform::FindMachineProfile(settings.adapter);
+  const std::optional<pc::MachineProfile> profile = pc::FindMachineProfile(settings.adapter);
   if (!profile) {
     std::cerr << "picshow: PC_ADAPTER: unknown adapter \"" << settings.adapter << "\" (one of "
-              << platform::MachineProfileNames() << ")\n";
+              << pc::MachineProfileNames() << ")\n";
     return 1;
   }
   const std::string source = argc == 2 ? std::string(argv[1]) : "built-in image";
-  const auto image = platform::ExecutableImage(exe, &error);
+  const auto image = pc::ExecutableImage(exe, &error);
   if (!image) return BadFile(source + ": " + error);
   if (image->size() < picshow::kDataStart) {
     return BadFile(source + ": too short for a picture image (" + std::to_string(image->size()) +
                    " bytes after the MZ header; the layout takes " + std::to_string(picshow::kDataStart) + ")");
   }
   return platform::RunProgram("picshow", platform::ProgramKind::kPictureProgram, [&](platform::Console& console) {
-    platform::PcMachine pc(*profile, console);
+    pc::PcMachine pc(*profile, console);
     const std::optional<std::uint16_t> code_segment = pc.LoadProgram(*image);
-    if (!code_segment) throw platform::ProgramExit{kBadFileExitCode, "picshow: " + source + ": the image does not fit in memory\n"};
+    if (!code_segment)
+      throw platform::ProgramExit{kBadFileExitCode, "picshow: " + source + ": the image does not fit in memory\n"};
     picshow::Program program{&pc, *code_segment, static_cast<std::uint32_t>(image->size())};
     return picshow::RunPicshow(program);
   });

@@ -88,7 +88,8 @@ std::optional<FarPointer> DecodeLine(Program& program, FarPointer source, FarPoi
 void WorkOutDataStart(Program& program) {
   Set(program, kDataOffset, kDataOffsetBase);
   if (kCodeEnd % kParagraph != 0) {
-    Set(program, kDataOffset, static_cast<std::uint16_t>(Get(program, kDataOffset) + kParagraph - kCodeEnd % kParagraph));
+    Set(program, kDataOffset,
+        static_cast<std::uint16_t>(Get(program, kDataOffset) + kParagraph - kCodeEnd % kParagraph));
   }
 }
 
@@ -119,12 +120,14 @@ void PaintPicture(Program& program) {
     const auto plane_bytes = static_cast<std::uint16_t>(static_cast<std::uint16_t>(Get(program, kWidth) + 7) >> 3);
     Set(program, kPlaneBytes, plane_bytes);
     Set(program, kSourceBytes, static_cast<std::uint16_t>(plane_bytes * static_cast<std::uint16_t>(planes)));
-    Set(program, kClipBytes, static_cast<std::uint16_t>(std::min(static_cast<std::int16_t>(plane_bytes), screen_bytes)));
+    Set(program, kClipBytes,
+        static_cast<std::uint16_t>(std::min(static_cast<std::int16_t>(plane_bytes), screen_bytes)));
   }
   const bool run_length = Get(program, kEncoding) == kRunLengthEncoding;
 
   while (GetSigned(program, kLineIndex) < GetSigned(program, kScreenLines)) {
-    const FarPointer destination{Get(program, kVideoSegment), GetEntry(program, kLineOffsets, Get(program, kLineIndex))};
+    const FarPointer destination{Get(program, kVideoSegment),
+                                 GetEntry(program, kLineOffsets, Get(program, kLineIndex))};
     std::optional<FarPointer> read = FarPointer{Get(program, kSourceSegment), Get(program, kSourceOffset)};
     if (run_length) Set(program, kSourceBytes, 0);
     if (!IsPlanar(planes)) {
@@ -140,8 +143,8 @@ void PaintPicture(Program& program) {
     }
     if (!read) return;  // the data ran out
 
-    const FarPointer next = Advance(Normalise({Get(program, kSourceSegment), Get(program, kSourceOffset)}),
-                                    Get(program, kSourceBytes));
+    const FarPointer next =
+        Advance(Normalise({Get(program, kSourceSegment), Get(program, kSourceOffset)}), Get(program, kSourceBytes));
     Set(program, kSourceSegment, next.segment);
     Set(program, kSourceOffset, next.offset);
     Set(program, kLineIndex, static_cast<std::uint16_t>(Get(program, kLineIndex) + 1));

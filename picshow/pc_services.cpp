@@ -11,42 +11,42 @@ constexpr std::uint8_t kDosInt = 0x21;
 }  // namespace
 
 void SetBiosMode(Program& program, std::uint8_t mode) {
-  platform::CpuRegisters registers;
-  registers.ax = platform::MakeWord(0x00, mode);
+  pc::CpuRegisters registers;
+  registers.ax = pc::MakeWord(0x00, mode);
   program.pc->Interrupt(kVideoInt, registers);
 }
 
 std::uint8_t CurrentBiosMode(Program& program) {
-  platform::CpuRegisters registers;
-  registers.ax = platform::MakeWord(0x0F, 0);
+  pc::CpuRegisters registers;
+  registers.ax = pc::MakeWord(0x0F, 0);
   program.pc->Interrupt(kVideoInt, registers);
-  return platform::LowByte(registers.ax);
+  return pc::LowByte(registers.ax);
 }
 
 std::uint32_t ReadTicks(Program& program) {
-  platform::CpuRegisters registers;
+  pc::CpuRegisters registers;
   registers.ax = 0x0000;
   program.pc->Interrupt(kTimeInt, registers);
   return (std::uint32_t{registers.cx} << 16) | registers.dx;
 }
 
 void WaitForKey(Program& program) {
-  platform::CpuRegisters registers;
+  pc::CpuRegisters registers;
   registers.ax = 0x0000;
   program.pc->Interrupt(kKeyboardInt, registers);
 }
 
 void WriteMessage(Program& program, std::uint16_t message_offset) {
-  platform::CpuRegisters registers;
-  registers.ax = platform::MakeWord(0x09, 0);
+  pc::CpuRegisters registers;
+  registers.ax = pc::MakeWord(0x09, 0);
   registers.ds = program.code_segment;
   registers.dx = message_offset;
   program.pc->Interrupt(kDosInt, registers);
 }
 
 int ExitWithCode(Program& program, std::uint8_t code) {
-  platform::CpuRegisters registers;
-  registers.ax = platform::MakeWord(0x4C, code);
+  pc::CpuRegisters registers;
+  registers.ax = pc::MakeWord(0x4C, code);
   program.pc->Interrupt(kDosInt, registers);
   return code;
 }

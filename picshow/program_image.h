@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "pc/machine/bus.h"
 #include "picshow/image_layout.h"
-#include "platform/pc_bus.h"
 
 namespace picshow {
 
 struct Program {
-  platform::PcBus* pc = nullptr;
+  pc::PcBus* pc = nullptr;
   std::uint16_t code_segment = 0;
   // Bytes of the loaded image from code_segment:0000h. Painting reads
   // nothing at or beyond this end.
@@ -27,20 +27,20 @@ struct FarPointer {
 };
 
 inline std::uint16_t Get(const Program& program, WordField field) {
-  return platform::ReadWord(*program.pc, program.code_segment, field.offset);
+  return pc::ReadWord(*program.pc, program.code_segment, field.offset);
 }
 // The header fields are compared as signed numbers.
 inline std::int16_t GetSigned(const Program& program, WordField field) {
   return static_cast<std::int16_t>(Get(program, field));
 }
 inline void Set(const Program& program, WordField field, std::uint16_t value) {
-  platform::WriteWord(*program.pc, program.code_segment, field.offset, value);
+  pc::WriteWord(*program.pc, program.code_segment, field.offset, value);
 }
 inline std::uint16_t GetEntry(const Program& program, WordTable table, std::uint16_t index) {
-  return platform::ReadWord(*program.pc, program.code_segment, static_cast<std::uint16_t>(table.offset + 2 * index));
+  return pc::ReadWord(*program.pc, program.code_segment, static_cast<std::uint16_t>(table.offset + 2 * index));
 }
 inline void SetEntry(const Program& program, WordTable table, std::uint16_t index, std::uint16_t value) {
-  platform::WriteWord(*program.pc, program.code_segment, static_cast<std::uint16_t>(table.offset + 2 * index), value);
+  pc::WriteWord(*program.pc, program.code_segment, static_cast<std::uint16_t>(table.offset + 2 * index), value);
 }
 inline std::uint8_t GetByte(const Program& program, std::uint16_t offset) {
   return program.pc->ReadByte(program.code_segment, offset);
@@ -53,8 +53,8 @@ inline std::uint8_t PaletteComponent(const Program& program, int index, int comp
 
 // A data byte at pointer, or nothing when it lies outside the image.
 inline std::optional<std::uint8_t> ReadImageByte(const Program& program, FarPointer at) {
-  const std::uint32_t linear = platform::LinearAddress(at.segment, at.offset);
-  const std::uint32_t start = platform::LinearAddress(program.code_segment, 0);
+  const std::uint32_t linear = pc::LinearAddress(at.segment, at.offset);
+  const std::uint32_t start = pc::LinearAddress(program.code_segment, 0);
   if (linear < start || linear - start >= program.image_bytes) return std::nullopt;
   return program.pc->ReadByte(at.segment, at.offset);
 }

@@ -9,23 +9,17 @@
 #include <span>
 #include <string>
 
-#include "platform/pixel_frame.h"
+#include "pc/pixel_frame.h"
+#include "pc/text_mode.h"
 
 namespace platform {
 
-// 80x25 cells of two bytes each, character code then attribute, row after
-// row: the layout of colour text memory at B800h:0000h.
-inline constexpr int kTextColumns = 80;
-inline constexpr int kTextRows = 25;
-inline constexpr int kTextCells = kTextColumns * kTextRows;
-inline constexpr int kTextBytes = kTextCells * 2;
-
-using TextMemory = std::span<const std::uint8_t, kTextBytes>;
-
-// BIOS cursor shapes (INT 10h function 01h, CX): bit 5 of the start line
-// switches the cursor off.
-inline constexpr std::uint16_t kCursorHidden = 0x2020;
-inline constexpr std::uint16_t kCursorUnderline = 0x0607;
+using pc::kTextBytes;
+using pc::kTextCells;
+using pc::kTextColumns;
+using pc::kTextRows;
+using pc::PixelFrame;
+using pc::TextMemory;
 
 class Console {
  public:
@@ -34,11 +28,11 @@ class Console {
   // The text memory the display shows. It stays owned by the caller and is
   // read whenever the display presents, and once more for the snapshot after
   // the program's body has ended: it must outlive the run.
-  virtual void AttachText(TextMemory cells) = 0;
+  virtual void AttachText(pc::TextMemory cells) = 0;
   virtual void SetCursorShape(std::uint16_t shape) = 0;
   // Switch from text to a graphics picture: the frame is shown until text
   // is attached again. The frame is copied.
-  virtual void ShowPixels(const PixelFrame& frame) = 0;
+  virtual void ShowPixels(const pc::PixelFrame& frame) = 0;
 
   // True when a key byte is waiting. Presents first; never waits.
   virtual bool KeyWaiting() = 0;
@@ -51,8 +45,8 @@ class Console {
 
   // What the snapshot of a run shows: the attached text memory, and the
   // last graphics picture shown (kept after text is attached again).
-  virtual std::optional<TextMemory> AttachedText() const = 0;
-  virtual std::optional<PixelFrame> LastPixels() const = 0;
+  virtual std::optional<pc::TextMemory> AttachedText() const = 0;
+  virtual std::optional<pc::PixelFrame> LastPixels() const = 0;
 
   // Gives the host back its terminal or window. Called once on every way
   // out; the last picture stays visible where the host allows it.

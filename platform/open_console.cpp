@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "platform/headless_console.h"
-#include "platform/key_script.h"
-#include "platform/terminal_console.h"
-#include "platform/open_window.h"
+#include "platform/headless/headless_console.h"
+#include "platform/headless/key_script.h"
+#include "platform/terminal/terminal_console.h"
+#include "platform/window/open_window.h"
 
 namespace platform {
 namespace {
@@ -38,8 +38,7 @@ std::unique_ptr<Console> OpenConsole(const Settings& settings, ProgramKind kind,
       KeyScriptError script_error;
       auto keys = ParseKeyScript(settings.keys, &script_error);
       if (!keys) {
-        *error = "PC_KEYS: " + script_error.message + " at position " +
-                 std::to_string(script_error.position);
+        *error = "PC_KEYS: " + script_error.message + " at position " + std::to_string(script_error.position);
         return nullptr;
       }
       return std::make_unique<HeadlessConsole>(std::move(*keys));

@@ -7,7 +7,7 @@
 
 #include "platform/program_exit.h"
 #include "platform/settings.h"
-#include "platform/snapshot.h"
+#include "platform/snapshot/snapshot.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 #include "reader/demolition.h"
 
-#include "reader/pc_colours.h"
+#include "pc/attribute.h"
 #include "reader/shot.h"
 
 namespace reader {
@@ -8,8 +8,7 @@ namespace {
 
 constexpr std::uint8_t kBlock = 0xDB;  // █
 constexpr std::uint8_t kDarkBlueShade = 0x01;
-constexpr std::array<WalkMove, 4> kMoveOrder = {WalkMove::kRight, WalkMove::kLeft, WalkMove::kDown,
-                                                WalkMove::kUp};
+constexpr std::array<WalkMove, 4> kMoveOrder = {WalkMove::kRight, WalkMove::kLeft, WalkMove::kDown, WalkMove::kUp};
 
 // Cell numbers follow the linear rule: right of column 80 is column 1 of
 // the next row.
@@ -35,11 +34,11 @@ Cell* Neighbour(TextScreen& screen, int position, WalkMove move) {
   return &screen[static_cast<std::size_t>(number)];
 }
 
-bool IsShading(std::uint8_t attr) { return attr == kDarkBlueShade || (attr >> 4) == kBlue; }
+bool IsShading(std::uint8_t attr) { return attr == kDarkBlueShade || (attr >> 4) == pc::kBlue; }
 
 void Paint(Toolkit& kit, int position, std::uint8_t foreground) {
   SetForeground(kit, foreground);
-  SetBackground(kit, kBlack);
+  SetBackground(kit, pc::kBlack);
   SetWritePos(kit, static_cast<std::uint8_t>(position % kScreenColumns + 1),
               static_cast<std::uint8_t>(position / kScreenColumns + 1));
   PutText(kit, &kBlock, 1);
@@ -76,7 +75,8 @@ void WalkGroup(Magazine& magazine, Walk& walk, int start, std::uint8_t follow_at
     }
     if (!moved) {
       --walk.StackTop;
-      if (walk.StackTop > 0) walk.Position = static_cast<std::int16_t>(walk.Position - Offset(walk.DirStack[walk.StackTop - 1]));
+      if (walk.StackTop > 0)
+        walk.Position = static_cast<std::int16_t>(walk.Position - Offset(walk.DirStack[walk.StackTop - 1]));
     }
   } while (walk.StackTop >= 1);
 }

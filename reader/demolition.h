@@ -11,7 +11,7 @@
 namespace reader {
 
 inline constexpr std::int32_t kDemolitionStepMs = 3;
-inline constexpr std::uint8_t kRubbleAttr = 0x04;  // red on black, pass one's paint
+inline constexpr std::uint8_t kRubbleAttr = 0x04;   // red on black, pass one's paint
 inline constexpr std::uint8_t kClearedAttr = 0x00;  // black on black, pass two's paint
 
 // Neighbour codes, in the order the walk tries them.

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "pc/keys.h"
 #include "reader/articles/page_shows.h"
-#include "reader/key_bytes.h"
+#include "reader/contents.h"
 
 namespace reader {
 namespace {
@@ -28,7 +29,9 @@ constexpr LabelSpan kLabelSpans[] = {
     {60, 71, 4},  // QUIT
 };
 
-std::uint8_t UpperCase(std::uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 32) : key; }
+std::uint8_t UpperCase(std::uint8_t key) {
+  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 32) : key;
+}
 
 void PutRun(Toolkit& kit, int col, int row, std::uint8_t ch, int count) {
   const std::string run(static_cast<std::size_t>(count), static_cast<char>(ch));
@@ -36,8 +39,7 @@ void PutRun(Toolkit& kit, int col, int row, std::uint8_t ch, int count) {
   PutText(kit, run);
 }
 
-void DrawBox(Magazine& magazine, const OpenMenu& menu, int items) {
-  Toolkit& kit = magazine.kit;
+void DrawBox(Toolkit& kit, const OpenMenu& menu, int items) {
   kit.CurrentAttr = kMenuBoxAttr;
   const int width = menu.MenuWidth + 2;
   PutRun(kit, menu.MenuLeft, 1, kBoxTop, width);
@@ -55,11 +57,11 @@ void ChooseItem(Magazine& magazine, OpenMenu& menu, bool& quit_requested) {
   switch (entry->action) {
     case ItemAction::kTextPage:
       magazine.range = {entry->range_start, entry->range_end};
-      ShowTextPage(magazine);
+      ShowTextPage(magazine.kit, magazine.heap, magazine.file, magazine.range, SelectedTitle(magazine.contents));
       break;
     case ItemAction::kAnsiPage:
       magazine.range = {entry->range_start, entry->range_end};
-      ShowAnsiPage(magazine);
+      ShowAnsiPage(magazine.kit, magazine.heap, magazine.file, magazine.range);
       break;
     case ItemAction::kQuit:
       menu.MenuDone = true;
@@ -72,7 +74,7 @@ void MoveCursor(Magazine& magazine, OpenMenu& menu, std::uint8_t scan, std::uint
   Toolkit& kit = magazine.kit;
   kit.CurrentAttr = kMenuItemAttr;
   DrawMenuItem(magazine, menu, menu.MenuCursor);
-  if (scan == kScanUp) {
+  if (scan == pc::kScanUp) {
     menu.MenuCursor = menu.MenuCursor == 1 ? items : static_cast<std::uint8_t>(menu.MenuCursor - 1);
   } else {
     menu.MenuCursor = menu.MenuCursor == items ? 1 : static_cast<std::uint8_t>(menu.MenuCursor + 1);
@@ -109,7 +111,7 @@ void RunMenu(Magazine& magazine, int m, bool& quit_requested) {
   for (std::uint8_t i = 0; i < items; ++i) menu.MenuWidth = std::max(menu.MenuWidth, table.Items[i].Length);
   menu.MenuLeft = kMenuCentre - menu.MenuWidth / 2;
 
-  DrawBox(magazine, menu, items);
+  DrawBox(kit, menu, items);
   kit.CurrentAttr = kMenuItemAttr;
   for (std::uint8_t i = 1; i <= items; ++i) DrawMenuItem(magazine, menu, i);
   menu.MenuDone = false;
@@ -121,13 +123,13 @@ void RunMenu(Magazine& magazine, int m, bool& quit_requested) {
   // The menu reads keys without polling, so Ctrl-C is just byte 3 here.
   do {
     const std::uint8_t key = UpperCase(ReadKeyRaw(kit));
-    if (key == 'Q' || key == kKeyEsc) {
+    if (key == 'Q' || key == pc::kKeyEsc) {
       menu.MenuDone = true;
-    } else if (key == kKeyEnter) {
+    } else if (key == pc::kKeyEnter) {
       ChooseItem(magazine, menu, quit_requested);
-    } else if (key == kKeyExtended) {
+    } else if (key == pc::kKeyExtended) {
       const std::uint8_t scan = ReadKeyRaw(kit);
-      if (scan == kScanUp || scan == kScanDown) MoveCursor(magazine, menu, scan, items);
+      if (scan == pc::kScanUp || scan == pc::kScanDown) MoveCursor(magazine, menu, scan, items);
     }
   } while (!menu.MenuDone);
 

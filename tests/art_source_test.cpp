@@ -57,7 +57,8 @@ TEST(ParseArt, RefusesWithTheLineAndReason) {
 }
 
 TEST(ParseArt, RefusesMoreThanTheScreen) {
-  std::string wide = "[palette]\na = 07\n[chars]\n" + std::string(81, 'x') + "\n[colors]\n" + std::string(81, 'a') + "\n";
+  std::string wide =
+      "[palette]\na = 07\n[chars]\n" + std::string(81, 'x') + "\n[colors]\n" + std::string(81, 'a') + "\n";
   EXPECT_FALSE(ParseArt(wide, nullptr));
   std::string tall = "[palette]\na = 07\n[chars]\n[colors]\n";
   for (int i = 0; i < 26; ++i) tall += "a\n";

@@ -36,48 +36,100 @@ void PutString(AnsiScreen& ansi, const std::string& text) {
 TEST(AnsiScreen, WritesMovesAndWrapsByTheAddressRule) {
   const std::string eighty(80, 'x');
   const std::vector<ScreenCase> cases = {
-      {"80 characters fill a row, the cursor stands on the next", 5, 1, [&](AnsiScreen& a) { PutString(a, eighty); },
-       {{5, 1, 'x', 0x1F}, {5, 80, 'x', 0x1F}, {6, 1, '.', 0x70}}, 6, 1},
-      {"the 81st character lands at column 1 of the next row", 5, 1,
-       [&](AnsiScreen& a) { PutString(a, eighty + "y"); }, {{6, 1, 'y', 0x1F}}, 6, 2},
-      {"a character at column 85 lands in column 80", 10, 85, [](AnsiScreen& a) { PutChar(a, 'z'); },
-       {{10, 80, 'z', 0x1F}, {11, 1, '.', 0x70}}, 11, 1},
-      {"column 0 of row 7 is column 80 of row 6", 7, 0, [](AnsiScreen& a) { PutChar(a, 'z'); },
-       {{6, 80, 'z', 0x1F}}, 7, 1},
-      {"backspace blanks the cell under the cursor and stays", 3, 10,
+      {"80 characters fill a row, the cursor stands on the next",
+       5,
+       1,
+       [&](AnsiScreen& a) { PutString(a, eighty); },
+       {{5, 1, 'x', 0x1F}, {5, 80, 'x', 0x1F}, {6, 1, '.', 0x70}},
+       6,
+       1},
+      {"the 81st character lands at column 1 of the next row",
+       5,
+       1,
+       [&](AnsiScreen& a) { PutString(a, eighty + "y"); },
+       {{6, 1, 'y', 0x1F}},
+       6,
+       2},
+      {"a character at column 85 lands in column 80",
+       10,
+       85,
+       [](AnsiScreen& a) { PutChar(a, 'z'); },
+       {{10, 80, 'z', 0x1F}, {11, 1, '.', 0x70}},
+       11,
+       1},
+      {"column 0 of row 7 is column 80 of row 6",
+       7,
+       0,
+       [](AnsiScreen& a) { PutChar(a, 'z'); },
+       {{6, 80, 'z', 0x1F}},
+       7,
+       1},
+      {"backspace blanks the cell under the cursor and stays",
+       3,
+       10,
        [](AnsiScreen& a) {
          PutString(a, "ab");
          PutChar(a, kAnsiBackspace);
          PutChar(a, 'c');
        },
-       {{3, 10, 'a', 0x1F}, {3, 11, 'b', 0x1F}, {3, 12, 'c', 0x1F}}, 3, 13},
+       {{3, 10, 'a', 0x1F}, {3, 11, 'b', 0x1F}, {3, 12, 'c', 0x1F}},
+       3,
+       13},
       {"backspace alone", 3, 10, [](AnsiScreen& a) { PutChar(a, kAnsiBackspace); }, {{3, 10, ' ', 0x1F}}, 3, 10},
       {"down by 1 keeps the column", 3, 40, [](AnsiScreen& a) { CursorDown(a, 1); }, {}, 4, 40},
-      {"down past row 25 scrolls once and goes to column 1", 24, 40, [](AnsiScreen& a) { CursorDown(a, 5); },
-       {{25, 1, ' ', 0x07}}, 25, 1},
+      {"down past row 25 scrolls once and goes to column 1",
+       24,
+       40,
+       [](AnsiScreen& a) { CursorDown(a, 5); },
+       {{25, 1, ' ', 0x07}},
+       25,
+       1},
       {"new line on row 25 scrolls", 25, 9, [](AnsiScreen& a) { NewLine(a); }, {{25, 80, ' ', 0x07}}, 25, 1},
       {"new line elsewhere", 12, 9, [](AnsiScreen& a) { NewLine(a); }, {}, 13, 1},
-      {"clear to end of line from column 1", 4, 1, [](AnsiScreen& a) { ClearToEol(a); },
-       {{4, 1, ' ', 0x1F}, {4, 80, ' ', 0x1F}, {5, 1, '.', 0x70}, {3, 80, '.', 0x70}}, 4, 1},
-      {"clear to end of line at column 80", 4, 80, [](AnsiScreen& a) { ClearToEol(a); },
-       {{4, 79, '.', 0x70}, {4, 80, ' ', 0x1F}, {5, 1, '.', 0x70}}, 4, 80},
-      {"clear to end of line past column 80 does nothing", 4, 81, [](AnsiScreen& a) { ClearToEol(a); },
-       {{5, 1, '.', 0x70}}, 4, 81},
+      {"clear to end of line from column 1",
+       4,
+       1,
+       [](AnsiScreen& a) { ClearToEol(a); },
+       {{4, 1, ' ', 0x1F}, {4, 80, ' ', 0x1F}, {5, 1, '.', 0x70}, {3, 80, '.', 0x70}},
+       4,
+       1},
+      {"clear to end of line at column 80",
+       4,
+       80,
+       [](AnsiScreen& a) { ClearToEol(a); },
+       {{4, 79, '.', 0x70}, {4, 80, ' ', 0x1F}, {5, 1, '.', 0x70}},
+       4,
+       80},
+      {"clear to end of line past column 80 does nothing",
+       4,
+       81,
+       [](AnsiScreen& a) { ClearToEol(a); },
+       {{5, 1, '.', 0x70}},
+       4,
+       81},
       {"left by 3 at column 2 wraps to 255", 9, 2, [](AnsiScreen& a) { CursorLeft(a, 3); }, {}, 9, 255},
-      {"a count of 0 moves nothing", 9, 9,
+      {"a count of 0 moves nothing",
+       9,
+       9,
        [](AnsiScreen& a) {
          CursorUp(a, 0);
          CursorDown(a, 0);
          CursorLeft(a, 0);
          CursorRight(a, 0);
        },
-       {}, 9, 9},
-      {"up and right run off the screen unclamped", 2, 79,
+       {},
+       9,
+       9},
+      {"up and right run off the screen unclamped",
+       2,
+       79,
        [](AnsiScreen& a) {
          CursorUp(a, 3);
          CursorRight(a, 5);
        },
-       {}, 255, 84},
+       {},
+       255,
+       84},
       {"move to takes the column first", 1, 1, [](AnsiScreen& a) { MoveTo(a, 30, 12); }, {}, 12, 30},
   };
   for (const auto& c : cases) {
@@ -146,8 +198,8 @@ TEST(AnsiScreen, AWriteOutsideTheScreenTouchesNothing) {
     TextScreen screen;
     std::array<Cell, 200> after;
   };
-  const std::vector<std::pair<std::uint8_t, std::uint8_t>> positions = {
-      {0, 1}, {0, 80}, {1, 0}, {25, 81}, {26, 1}, {255, 255}, {200, 3}};
+  const std::vector<std::pair<std::uint8_t, std::uint8_t>> positions = {{0, 1},  {0, 80},    {1, 0},  {25, 81},
+                                                                        {26, 1}, {255, 255}, {200, 3}};
   for (const auto& [row, col] : positions) {
     Guarded g;
     g.before.fill({'g', 0x11});

@@ -58,7 +58,8 @@ TEST(DataFile, FailuresStopWithTheirRunTimeErrors) {
     int code;
   };
   const Case cases[] = {
-      {"a block past the end of the file", [&] { SeekDataFile(file, 60), ReadDataBlock(file, buffer.data(), 41); }, 100},
+      {"a block past the end of the file", [&] { SeekDataFile(file, 60), ReadDataBlock(file, buffer.data(), 41); },
+       100},
       {"a block that just fits", [&] { SeekDataFile(file, 60), ReadDataBlock(file, buffer.data(), 40); }, -1},
       {"a seek on a bad handle", [&] { SeekDataFile(closed, 0); }, 6},
       {"a block read on a bad handle", [&] { ReadDataBlock(closed, buffer.data(), 1); }, 6},

@@ -64,11 +64,13 @@ TEST(ConvertTextArticle, WritesCodePage437WithCrLfBetweenLines) {
       {"empty lines stay", "ab\n\n\ncd\n", "ab\r\n\r\n\r\ncd"},
       {"box drawing and blocks", "╔═╗ ░▒▓█ é ☺\n", "\xC9\xCD\xBB \xB0\xB1\xB2\xDB \x82 \x01"},
       {"67 characters fit", std::string(67, 'x') + "\n", std::string(67, 'x')},
-      {"255 lines fit", Lines(255, "z"), std::string("z") + [] {
-         std::string s;
-         for (int i = 1; i < 255; ++i) s += "\r\nz";
-         return s;
-       }()},
+      {"255 lines fit", Lines(255, "z"),
+       std::string("z") +
+           [] {
+             std::string s;
+             for (int i = 1; i < 255; ++i) s += "\r\nz";
+             return s;
+           }()},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -157,18 +159,27 @@ TEST(BuildDataFile, RefusesSourcesItCannotPlaceNamingTheArticle) {
     std::string error;  // part of the one error, "" for none
   };
   const std::vector<Case> cases = {
-      {"two sources for one item", {{"a/3.4-a.txt", "x"}, {"b/3.4-b.txt", "y"}}, "a second source for 3.4 \"A Simple Nosh\""},
+      {"two sources for one item",
+       {{"a/3.4-a.txt", "x"}, {"b/3.4-b.txt", "y"}},
+       "a second source for 3.4 \"A Simple Nosh\""},
       {"an item that does not exist", {{"a/6.1-x.txt", "x"}}, "has no article 6.1"},
       {"the quit item", {{"a/4.1-quit.txt", "x"}}, "has no article 4.1"},
       {"a text source for an ANSI item", {{"a/1.5-x.txt", "x"}}, "1.5 \"sQuALoRiX SiTeS\" is a ANSI article"},
       {"an ANSI source for a text item", {{"a/1.1-x.ans", "x"}}, "is a text article, this is a ANSI source"},
       {"an ANSI page that fills its range", {{"a/1.5-x.ans", std::string(sites_room, 'x')}}, ""},
-      {"an ANSI page one byte too long", {{"a/1.5-x.ans", std::string(sites_room + 1, 'x')}},
+      {"an ANSI page one byte too long",
+       {{"a/1.5-x.ans", std::string(sites_room + 1, 'x')}},
        "1.5 \"sQuALoRiX SiTeS\" is 901 bytes, longer than its range of 900"},
-      {"an ANSI page past the page buffer", {{"a/5.1-x.ans", std::string(16001, 'x')}}, "more than the page buffer's 16000"},
+      {"an ANSI page past the page buffer",
+       {{"a/5.1-x.ans", std::string(16001, 'x')}},
+       "more than the page buffer's 16000"},
       {"a text that fills its range", {{"a/1.3-x.txt", exactly_full}}, ""},
-      {"a text one byte too long", {{"a/1.3-x.txt", exactly_full + "1"}}, "1.3 \"File 13\" is 1778 bytes, longer than its range of 1777"},
-      {"a text line too long names the article", {{"a/1.3-x.txt", std::string(70, 'x')}}, "a/1.3-x.txt:1: 70 characters"},
+      {"a text one byte too long",
+       {{"a/1.3-x.txt", exactly_full + "1"}},
+       "1.3 \"File 13\" is 1778 bytes, longer than its range of 1777"},
+      {"a text line too long names the article",
+       {{"a/1.3-x.txt", std::string(70, 'x')}},
+       "a/1.3-x.txt:1: 70 characters"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> errors;
@@ -197,7 +208,7 @@ TEST(BuildDataFile, TheMagazineReadsBackWhatWasLaidOut) {
   std::vector<reader::LineRecord> store(reader::kStoreLines);
   reader::TextViewer viewer;
   viewer.LineStore = store.data();
-  reader::LoadLines(text.m(), viewer);
+  reader::LoadLines(text.m().heap, text.m().file, text.m().range, viewer);
   ASSERT_EQ(viewer.LineCount, 4);  // the line feeds that fill the range add no lines
   EXPECT_EQ(std::string(store[0].View().substr(0, 13)), "A Simple Nosh");
   EXPECT_EQ(store[1].Chars[0], 0xCD);
@@ -207,7 +218,7 @@ TEST(BuildDataFile, TheMagazineReadsBackWhatWasLaidOut) {
   reader::ArticleFixture ansi(file);
   const auto* sites = FindContentsEntry(1, 5);
   ansi.SetRange(sites->range_start, sites->range_end);
-  reader::RunUntilKeysRunOut([&] { reader::ShowAnsiPage(ansi.m()); });
+  reader::RunUntilKeysRunOut([&] { reader::ShowAnsiPage(ansi.m().kit, ansi.m().heap, ansi.m().file, ansi.m().range); });
   const reader::Cell& h = *reader::CellAt(ansi.m().kit.Screen, 5, 10);
   EXPECT_EQ(h.Char, 'H');
   EXPECT_EQ(h.Attr, 0x0E);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_console.h"
+#include "platform/headless/headless_console.h"
 #include "platform/program_exit.h"
 #include "reader/magazine.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
 #include "reader/articles/page_shows.h"
 #include "tests/articles_fixture.h"
 
@@ -39,7 +39,7 @@ Loaded Load(const std::string& file_text, std::int32_t range_bytes) {
   std::vector<LineRecord> store(kStoreLines);
   TextViewer viewer;
   viewer.LineStore = store.data();
-  LoadLines(f.m(), viewer);
+  LoadLines(f.m().heap, f.m().file, f.m().range, viewer);
   Loaded out;
   for (int i = 0; i < viewer.LineCount; ++i) {
     std::string chars;
@@ -69,7 +69,11 @@ TEST(LoadLines, SplitsTheRangeIntoLines) {
   };
   const std::vector<Case> cases = {
       {"CR LF ends", "AB\r\nC\r\n", 7, {"AB", "C", ""}},
-      {"byte 14 ends a line too", "AB\x0e" "C", 4, {"AB", "C"}},
+      {"byte 14 ends a line too",
+       "AB\x0e"
+       "C",
+       4,
+       {"AB", "C"}},
       {"a lone LF ends nothing", "A\nB", 3, {"AB"}},
       {"the byte at RangeEnd is not read", "ABCD", 3, {"ABC"}},
       {"a two-byte range shows its first byte", "AB", 1, {"A"}},
@@ -103,13 +107,14 @@ TEST(LoadLines, TheHeapMustHoldTheStoreAndTheBuffer) {
     ArticleFixture f(kHeader + "AB", {27});
     f.SetRange(2289, 2291);
     f.m().heap.CapacityBytes = capacity;
-    EXPECT_EQ(ExitCodeOf([&] { ShowTextPage(f.m()); }), code) << capacity;
+    EXPECT_EQ(ExitCodeOf([&] { ShowTextPage(f.m().kit, f.m().heap, f.m().file, f.m().range, String{}); }), code)
+        << capacity;
     EXPECT_EQ(f.m().heap.UsedBytes, 0u) << capacity;
   }
   ArticleFixture f(kHeader + "AB", {27});
   f.SetRange(2289, 2291);
   f.m().heap.CapacityBytes = kLineStoreBytes + kReadBufferBytes;
-  ShowTextPage(f.m());
+  ShowTextPage(f.m().kit, f.m().heap, f.m().file, f.m().range, String{});
   EXPECT_EQ(f.m().heap.UsedBytes, 0u);
   EXPECT_EQ(f.m().heap.BlocksTaken, 2u);
 }
@@ -125,10 +130,8 @@ Viewed View(int lines, std::vector<std::uint8_t> keys) {
   const std::string text = NumberedLines(lines);
   ArticleFixture f(kHeader + text, std::move(keys));
   f.SetRange(2289, 2289 + static_cast<std::int32_t>(text.size()));
-  f.m().contents.SelectedMenu = 3;
-  f.m().contents.SelectedItem = 4;
-  f.m().contents.MenuTable[2].Items[3] = MakeCounted<255>("A Simple Nosh");
-  RunUntilKeysRunOut([&] { ShowTextPage(f.m()); });
+  RunUntilKeysRunOut(
+      [&] { ShowTextPage(f.m().kit, f.m().heap, f.m().file, f.m().range, MakeCounted<255>("A Simple Nosh")); });
   Viewed out;
   out.screen = f.m().kit.Screen;
   for (int row = 3; row <= 20; ++row) {
@@ -156,8 +159,8 @@ TEST(TextViewer, KeysScrollTheWindowAndMoveTheThumb) {
     const char* name;
     int lines;
     std::vector<std::uint8_t> keys;
-    int top_line;   // the line on row 4
-    int last_row;   // the last row that shows a line
+    int top_line;  // the line on row 4
+    int last_row;  // the last row that shows a line
     int thumb_row;
   };
   const std::vector<Case> cases = {
@@ -169,8 +172,8 @@ TEST(TextViewer, KeysScrollTheWindowAndMoveTheThumb) {
       {"page up clamps at 1", 100, Extended({kDown, kPgUp}), 1, 19, 3},
       {"end shows the last 16", 100, Extended({kEnd}), 85, 19, 17},
       {"end, home", 100, Extended({kEnd, kHome}), 1, 19, 3},
-      {"page down past the end stops at the last line", 100,
-       Extended({kEnd, kDown, kDown, kDown, kDown, kDown, kPgDn}), 100, 4, 20},
+      {"page down past the end stops at the last line", 100, Extended({kEnd, kDown, kDown, kDown, kDown, kDown, kPgDn}),
+       100, 4, 20},
       {"end of a short article starts at line 1", 10, Extended({kEnd}), 1, 13, 4},
       {"34 lines, down once: thumb at position 1", 34, Extended({kDown}), 2, 19, 4},
       {"other keys change nothing", 100, {'q', 13, 'x', 0, 75, 0, 77}, 1, 19, 3},
@@ -199,7 +202,7 @@ TEST(TextViewer, KeysScrollTheWindowAndMoveTheThumb) {
 TEST(TextViewer, AnEmptyRangeShowsOneLineOfCodeZero) {
   ArticleFixture f(kHeader + "AB");
   f.SetRange(2289, 2289);
-  RunUntilKeysRunOut([&] { ShowTextPage(f.m()); });
+  RunUntilKeysRunOut([&] { ShowTextPage(f.m().kit, f.m().heap, f.m().file, f.m().range, String{}); });
   const TextScreen& screen = f.m().kit.Screen;
   for (int col = 7; col <= 73; ++col) EXPECT_EQ(CellAt(screen, 4, col)->Char, 0) << col;
   EXPECT_EQ(RowText(screen, 5, 7, 73), std::string(67, ' '));
@@ -213,10 +216,7 @@ TEST(TextViewer, TheTitleIsCentredOverTheRule) {
   for (const auto& [title, first_col] : cases) {
     ArticleFixture f(kHeader + "AB");
     f.SetRange(2289, 2291);
-    f.m().contents.SelectedMenu = 2;
-    f.m().contents.SelectedItem = 2;
-    f.m().contents.MenuTable[1].Items[1] = MakeCounted<255>(title);
-    RunUntilKeysRunOut([&] { ShowTextPage(f.m()); });
+    RunUntilKeysRunOut([&] { ShowTextPage(f.m().kit, f.m().heap, f.m().file, f.m().range, MakeCounted<255>(title)); });
     const TextScreen& screen = f.m().kit.Screen;
     const int last_col = first_col + static_cast<int>(title.size()) - 1;
     EXPECT_EQ(RowText(screen, 3, first_col, last_col), title);
@@ -231,9 +231,10 @@ TEST(TextViewer, EscPutsTheScreenBackAndLeavesYellowOnBlue) {
   f.pc.Type({27, 'k'});
   f.SetRange(2289, 2289 + 200);
   Toolkit& kit = f.m().kit;
-  for (int i = 0; i < kScreenCells; ++i) kit.Screen[i] = {static_cast<std::uint8_t>(i % 251), static_cast<std::uint8_t>(i)};
+  for (int i = 0; i < kScreenCells; ++i)
+    kit.Screen[i] = {static_cast<std::uint8_t>(i % 251), static_cast<std::uint8_t>(i)};
   const TextScreen before = kit.Screen;
-  ShowTextPage(f.m());
+  ShowTextPage(f.m().kit, f.m().heap, f.m().file, f.m().range, String{});
   EXPECT_TRUE(SameCells(kit.Screen, before));
   EXPECT_EQ(kit.CurrentAttr, 0x1E);
   EXPECT_EQ(f.pc.KeysLeft(), 1u);  // the viewer took nothing past its Esc
@@ -244,7 +245,7 @@ TEST(MoveThumb, RestoresTheTrackAndDrawsTheThumb) {
   ArticleFixture f("");
   TextViewer viewer;
   viewer.ThumbPos = 2;
-  MoveThumb(f.m(), viewer, 9);
+  MoveThumb(f.m().kit, viewer, 9);
   const TextScreen& screen = f.m().kit.Screen;
   EXPECT_EQ(RowText(screen, 5, 74, 75), "\xB2\xB2");
   EXPECT_EQ(CellAt(screen, 5, 75)->Attr, 0x0F);

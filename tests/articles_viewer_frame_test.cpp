@@ -17,23 +17,15 @@ struct Region {
 };
 
 TEST(ViewerFrameImage, HoldsTheRegionsTheViewerDrawsOver) {
-  ASSERT_EQ(ViewerFrameImage.size(), kViewerFrameBytes);
+  ASSERT_EQ(ViewerFrameImage.size(), pc::kViewerFrameImageBytes);
   TextScreen screen;
   screen.fill({32, 0x07});
-  ExpandScreenImage(ViewerFrameImage, screen, kViewerFrameBytes);
+  ExpandScreenImage(ViewerFrameImage, screen, pc::kViewerFrameImageBytes);
   const std::vector<Region> regions = {
-      {1, 1, 3, 76, {0xDC}, {0x07}},
-      {2, 2, 6, 73, {0xDF}, {0x3F}},
-      {3, 3, 7, 73, {0xC4}, {0x1F}},
-      {20, 20, 7, 73, {0xC4}, {0x1F}},
-      {4, 19, 7, 73, {0xDB}, {0x01}},
-      {2, 17, 1, 1, {0xDE}, {0x07}},
-      {3, 20, 6, 6, {' '}, {0x3F}},
-      {3, 17, 2, 5, {0xDB}, {0x0F}},
-      {3, 20, 74, 75, {0xB2}, {0x0F}},
-      {3, 20, 76, 77, {0xDB}, {0x0F}},
-      {2, 21, 78, 78, {0xDD}, {0x07}},
-      {21, 21, 6, 73, {0xDC}, {0x3F}},
+      {1, 1, 3, 76, {0xDC}, {0x07}},         {2, 2, 6, 73, {0xDF}, {0x3F}},   {3, 3, 7, 73, {0xC4}, {0x1F}},
+      {20, 20, 7, 73, {0xC4}, {0x1F}},       {4, 19, 7, 73, {0xDB}, {0x01}},  {2, 17, 1, 1, {0xDE}, {0x07}},
+      {3, 20, 6, 6, {' '}, {0x3F}},          {3, 17, 2, 5, {0xDB}, {0x0F}},   {3, 20, 74, 75, {0xB2}, {0x0F}},
+      {3, 20, 76, 77, {0xDB}, {0x0F}},       {2, 21, 78, 78, {0xDD}, {0x07}}, {21, 21, 6, 73, {0xDC}, {0x3F}},
       {22, 22, 2, 77, {0xDF}, {0x7F, 0x07}},
   };
   for (const auto& r : regions) {
@@ -55,9 +47,9 @@ TEST(ViewerFrameImage, HoldsTheRegionsTheViewerDrawsOver) {
   }
   EXPECT_TRUE(row_23_drawn);
   // The padding is next-row codes, which change nothing after the last row.
-  EXPECT_EQ(ViewerFrameImage.back(), kPackNextRow);
+  EXPECT_EQ(ViewerFrameImage.back(), pc::kPackNextRow);
   for (std::uint8_t code : ViewerFrameImage) {
-    EXPECT_TRUE(code < kPackToggleBlink || code >= kPackFirstChar) << "blink and codes 28-31 are not used";
+    EXPECT_TRUE(code < pc::kPackToggleBlink || code >= pc::kPackFirstChar) << "blink and codes 28-31 are not used";
   }
 }
 

@@ -88,13 +88,19 @@ ModelPage Play(const std::vector<std::uint8_t>& bytes) {
       auto value = [&](std::size_t n) { return n < params.size() && !params[n].empty() ? std::stoi(params[n]) : 0; };
       const int n = value(0) > 0 ? value(0) : 1;
       switch (bytes[k]) {
-        case 'A': m.row -= n; break;
+        case 'A':
+          m.row -= n;
+          break;
         case 'B':
           m.row += n;
           if (m.row > 25) Scroll(m);
           break;
-        case 'C': m.column += n; break;
-        case 'D': m.column -= n; break;
+        case 'C':
+          m.column += n;
+          break;
+        case 'D':
+          m.column -= n;
+          break;
         case 'H':
           if (params.size() == 1) m.row = params[0].empty() ? 1 : value(0), m.column = 1;
           else m.row = params[0].empty() ? m.row : value(0), m.column = value(1);
@@ -116,7 +122,8 @@ ModelPage Play(const std::vector<std::uint8_t>& bytes) {
             else m.fault = "SGR " + std::to_string(v);
           }
           break;
-        default: m.fault = std::string("final ") + static_cast<char>(bytes[k]);
+        default:
+          m.fault = std::string("final ") + static_cast<char>(bytes[k]);
       }
     } else {
       if (m.column >= 80) {
@@ -139,7 +146,7 @@ std::string FirstWrongCell(const Art& art, const ModelPage& m) {
     const std::uint8_t want_ch = cell.drawn ? cell.ch : 0;
     const std::uint8_t want_attr = cell.drawn ? cell.attr : 0;
     const bool same = IsBlank(want_ch) && IsBlank(m.ch[i]) ? (want_attr & 0xF0) == (m.attr[i] & 0xF0)
-                                                              : want_ch == m.ch[i] && want_attr == m.attr[i];
+                                                           : want_ch == m.ch[i] && want_attr == m.attr[i];
     if (!same) return std::to_string(i / 80 + 1) + "," + std::to_string(i % 80 + 1);
   }
   return "";
@@ -168,23 +175,23 @@ TEST(AnsiWriter, PagesComeOutAsDrawnWithoutScrollingAndCompact) {
   std::string blue_screen_chars, blue_screen_colors;
   for (int r = 1; r <= 25; ++r) {
     blue_screen_chars += r == 12 ? std::string(30, ' ') + "CENTRED ON BLUE\n" : "\n";
-    blue_screen_colors += r == 12 ? std::string(30, 'b') + std::string(15, 'y') + std::string(35, 'b') + "\n"
-                                  : blue_row + "\n";
+    blue_screen_colors +=
+        r == 12 ? std::string(30, 'b') + std::string(15, 'y') + std::string(35, 'b') + "\n" : blue_row + "\n";
   }
   const std::vector<PageCase> cases = {
       {"one character at home needs no moves", "g = 07\n", "A\n", "g\n", 1},
       {"a far cell is reached with one cursor position", "g = 07\n", Rows(2, "    X"), Rows(2, "    g"), 7},
-      {"a full row hands on to the next without a CR", "g = 07\n", full_row + "\nY\n",
-       std::string(80, 'g') + "\ng\n", 81},
-      {"the bottom row is filled to column 80 without scrolling", "b = 1F\n", Rows(24, "BOTTOM"),
-       Rows(24, blue_row), 30},
-      {"the bottom row's text ends at 79 and its last cell is a blank", "y = 1E\n",
-       Rows(24, std::string(79, '#')), Rows(24, std::string(80, 'y')), 110},
+      {"a full row hands on to the next without a CR", "g = 07\n", full_row + "\nY\n", std::string(80, 'g') + "\ng\n",
+       81},
+      {"the bottom row is filled to column 80 without scrolling", "b = 1F\n", Rows(24, "BOTTOM"), Rows(24, blue_row),
+       30},
+      {"the bottom row's text ends at 79 and its last cell is a blank", "y = 1E\n", Rows(24, std::string(79, '#')),
+       Rows(24, std::string(80, 'y')), 110},
       {"undrawn cells inside a coloured row stay zero", "r = 4F\n", "RED    RED\n", "rrr    rrr\n", 20},
       {"bold and blink are dropped by a reset", "a = 8E\nb = 07\nc = 0C\n", "BLINKY plain BOLD\n",
        "aaaaaa bbbbb cccc\n", 40},
-      {"a blue screen is erased row by row, not spelled out", "b = 1F\ny = 1E\n", blue_screen_chars,
-       blue_screen_colors, 25 * 8 + 40},
+      {"a blue screen is erased row by row, not spelled out", "b = 1F\ny = 1E\n", blue_screen_chars, blue_screen_colors,
+       25 * 8 + 40},
       {"blanks on black cost nothing", "g = 07\nw = 00\n", "   \n", "ggg\nwww\n", 0},
   };
   for (const PageCase& c : cases) {
@@ -211,8 +218,7 @@ TEST(AnsiWriter, PicksTheShorterOfAChangeAndAReset) {
       {"only the foreground changes", "a = 07\nb = 02\n", "ab\n", "ab\n", "a\x1b[32mb"},
       {"bright to dim needs a reset, and 7 on 0 is the reset alone", "a = 0F\nb = 07\n", "ab\n", "ab\n",
        "\x1b[1ma\x1b[mb"},
-      {"an empty first parameter resets before the next", "a = 0F\nb = 02\n", "ab\n", "ab\n",
-       "\x1b[1ma\x1b[;32mb"},
+      {"an empty first parameter resets before the next", "a = 0F\nb = 02\n", "ab\n", "ab\n", "\x1b[1ma\x1b[;32mb"},
       {"a blank keeps whatever foreground stands", "a = 0C\nb = 1C\n", "a \n", "ab\n", "\x1b[1;31ma\x1b[44m "},
   };
   for (const Case& c : cases) {
@@ -276,8 +282,8 @@ TEST(Art2Ansi, WritesAPageThatFitsAndRefusesOneThatDoesNot) {
     const fs::path out = dir / "page.ans";
     const fs::path err = dir / "stderr.txt";
     fs::remove(out);
-    const std::string command = std::string(ZAVOVU_ART2ANSI) + " " + art.string() + " " + out.string() + " " +
-                                c.options + " 2>" + err.string();
+    const std::string command =
+        std::string(ZAVOVU_ART2ANSI) + " " + art.string() + " " + out.string() + " " + c.options + " 2>" + err.string();
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.exit_code);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 #include "reader/table_of_contents.h"
 
 namespace {
@@ -66,7 +66,7 @@ TEST(MagazineArticles, EachFitsTheViewerAndFillsItsRange) {
     while (std::getline(in, line)) {
       ++lines;
       std::size_t bad = 0;
-      const auto cp437 = platform::Utf8ToCp437(line, &bad);
+      const auto cp437 = pc::Utf8ToCp437(line, &bad);
       ASSERT_TRUE(cp437) << "line " << lines << ", byte " << bad + 1 << ": not code page 437";
       EXPECT_LE(cp437->size(), kViewerColumns) << "line " << lines << " is too wide";
       EXPECT_EQ(cp437->find_first_of("\t\r\x0e"), std::string::npos) << "line " << lines << " has a control byte";
@@ -75,8 +75,7 @@ TEST(MagazineArticles, EachFitsTheViewerAndFillsItsRange) {
     const auto range = static_cast<std::size_t>(entry->range_end - entry->range_start);
     EXPECT_LE(lines, kMostLines);
     EXPECT_LE(bytes, range);
-    EXPECT_GE(static_cast<double>(bytes), kLeastFill * static_cast<double>(range))
-        << bytes << " bytes of " << range;
+    EXPECT_GE(static_cast<double>(bytes), kLeastFill * static_cast<double>(range)) << bytes << " bytes of " << range;
   }
 }
 

@@ -21,7 +21,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/png_file.h"
+#include "platform/snapshot/png_file.h"
 #include "tests/support/dosbox_driver.h"
 #include "tools/picture_builder.h"
 #include "tools/scene_render.h"
@@ -51,9 +51,9 @@ platform::IndexedPicture Pattern(int width, int height, std::vector<std::uint32_
 
 // Components on both sides of each EGA level boundary (33h/34h, 77h/78h,
 // BBh/BCh), so the palette registers are checked against DOSBox's mapping.
-const std::vector<std::uint32_t> kBoundaryColours = {
-    0x000000, 0x330000, 0x340000, 0x770000, 0x780000, 0xBB0000, 0xBC0000, 0x00FF00,
-    0x0034BC, 0x787878, 0xBBBB33, 0x55AAFF, 0xFFFFFF, 0x123456, 0xABCDEF, 0xFF8000};
+const std::vector<std::uint32_t> kBoundaryColours = {0x000000, 0x330000, 0x340000, 0x770000, 0x780000, 0xBB0000,
+                                                     0xBC0000, 0x00FF00, 0x0034BC, 0x787878, 0xBBBB33, 0x55AAFF,
+                                                     0xFFFFFF, 0x123456, 0xABCDEF, 0xFF8000};
 
 platform::IndexedPicture SixteenColours(int width, int height) {
   return Pattern(width, height, kBoundaryColours, [](int x, int y) {
@@ -87,19 +87,18 @@ Bytes Build(const platform::IndexedPicture& picture, int planes, bool raw) {
   return exe.value_or(Bytes{});
 }
 
-std::vector<std::uint32_t> TextPalette() { return {tools::kTextColours.begin(), tools::kTextColours.end()}; }
+std::vector<std::uint32_t> TextPalette() { return {pc::kPcTextColors.begin(), pc::kPcTextColors.end()}; }
 
 // Byte-per-pixel lines of 16 written by hand: a count-0 run, C1h C0h, a
 // literal as a line's last byte, a run of 63 that starts 15 bytes before
 // a line end, and data that ends inside line 4 of 6.
 Bytes HandMadeBytes() {
-  const Bytes data = {
-      0xC5, 0x07, 0x0A, 0x0B, 0x0C, 0xC0, 0x09, 0xC8, 0x0E,                            // 5 + 3 + 0 + 8
-      0xC1, 0xC0, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B,    //
-      0x0C, 0x0D, 0x0E, 0x0F,                                                          // 1 + 15
-      0x0F, 0xFF, 0x0C,                                                                // 1 + 63, cut at 16
-      0xC4, 0x01, 0xC4, 0x02, 0xC4, 0x03, 0xC4, 0x04,                                  // 16
-      0x05, 0x05, 0xC3, 0x0E};                                                         // ends at 5 of 16
+  const Bytes data = {0xC5, 0x07, 0x0A, 0x0B, 0x0C, 0xC0, 0x09, 0xC8, 0x0E,                          // 5 + 3 + 0 + 8
+                      0xC1, 0xC0, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B,  //
+                      0x0C, 0x0D, 0x0E, 0x0F,                                                        // 1 + 15
+                      0x0F, 0xFF, 0x0C,                                // 1 + 63, cut at 16
+                      0xC4, 0x01, 0xC4, 0x02, 0xC4, 0x03, 0xC4, 0x04,  // 16
+                      0x05, 0x05, 0xC3, 0x0E};                         // ends at 5 of 16
   return tools::AssemblePictureProgram({16, 6, 16, 8, 2}, TextPalette(), data);
 }
 
@@ -107,10 +106,9 @@ Bytes HandMadeBytes() {
 // pass the end of a plane line, and Height 0, so painting goes on until
 // the data runs out inside line 2.
 Bytes HandMadePlanes() {
-  const Bytes data = {
-      0xC9, 0xFF, 0xC4, 0x0F, 0xC4, 0xF0, 0x00, 0xC7, 0xAA, 0xC0, 0x11, 0xC8, 0x55,  // line 0
-      0xFF, 0x81, 0xC8, 0x3C, 0xC8, 0x3C, 0xC8, 0x3C,                                // line 1
-      0xC8, 0x66, 0xC2, 0x99, 0x18};                                                 // line 2, plane 1 ends early
+  const Bytes data = {0xC9, 0xFF, 0xC4, 0x0F, 0xC4, 0xF0, 0x00, 0xC7, 0xAA, 0xC0, 0x11, 0xC8, 0x55,  // line 0
+                      0xFF, 0x81, 0xC8, 0x3C, 0xC8, 0x3C, 0xC8, 0x3C,                                // line 1
+                      0xC8, 0x66, 0xC2, 0x99, 0x18};  // line 2, plane 1 ends early
   return tools::AssemblePictureProgram({64, 0, 8, 4, 2}, kBoundaryColours, data);
 }
 
@@ -185,7 +183,8 @@ const MatrixCase kCases[] = {
 
 // What a text screen of each machine comes out as in a DOSBox screenshot.
 const std::map<std::string, std::pair<int, int>> kTextScreens = {
-    {"vgaonly", {720, 400}}, {"svga_s3", {640, 400}}, {"ega", {640, 350}}, {"cga", {640, 400}}, {"hercules", {640, 350}},
+    {"vgaonly", {720, 400}}, {"svga_s3", {640, 400}},  {"ega", {640, 350}},
+    {"cga", {640, 400}},     {"hercules", {640, 350}},
 };
 
 // DOSBox's vgaonly machine draws in 16-bit colour, 5 bits of red and
@@ -193,7 +192,7 @@ const std::map<std::string, std::pair<int, int>> kTextScreens = {
 // blue; a VGA's DAC drives all three guns with 6 bits, as ours does. The
 // same rounding applied to ours makes the two comparable (svga_s3 draws
 // through an 8-bit palette and is compared as it is).
-platform::PixelFrame SixteenBitColour(platform::PixelFrame frame) {
+pc::PixelFrame SixteenBitColour(pc::PixelFrame frame) {
   for (std::uint32_t& pixel : frame.pixels) {
     const std::uint32_t red = (pixel >> 19) & 0x1F;
     const std::uint32_t green = (pixel >> 10) & 0x3F;
@@ -206,7 +205,7 @@ platform::PixelFrame SixteenBitColour(platform::PixelFrame frame) {
 struct OurRun {
   std::string output;
   int exit_code = -1;
-  std::optional<platform::PixelFrame> picture;
+  std::optional<pc::PixelFrame> picture;
 };
 
 OurRun RunPicshow(const std::string& exe_path, const std::string& adapter, const std::string& folder) {
@@ -237,12 +236,11 @@ std::string Printable(const std::string& bytes) {
 }
 
 // Where the two pictures first differ, and how many pixels do.
-std::string Difference(const platform::PixelFrame& dosbox, const platform::PixelFrame& ours) {
-  const std::optional<platform::PixelFrame> shrunk = testsupport::ShrinkToSize(dosbox, ours.width, ours.height);
+std::string Difference(const pc::PixelFrame& dosbox, const pc::PixelFrame& ours) {
+  const std::optional<pc::PixelFrame> shrunk = testsupport::ShrinkToSize(dosbox, ours.width, ours.height);
   std::ostringstream out;
   if (!shrunk) {
-    out << "DOSBox showed " << dosbox.width << "x" << dosbox.height << ", ours is " << ours.width << "x"
-        << ours.height;
+    out << "DOSBox showed " << dosbox.width << "x" << dosbox.height << ", ours is " << ours.width << "x" << ours.height;
     return out.str();
   }
   int differing = 0;
@@ -275,17 +273,17 @@ CaseResult RunCase(const MatrixCase& c, const Bytes& exe, const std::string& fol
   }
   const OurRun ours = RunPicshow(exe_path, c.adapter, folder + "/ours");
 
-  std::optional<platform::PixelFrame> expected = ours.picture;
+  std::optional<pc::PixelFrame> expected = ours.picture;
   if (expected && std::string(c.machine) == "vgaonly") expected = SixteenBitColour(*expected);
   testsupport::DosboxCase dos_case{exe, c.machine, nullptr, nullptr};
   const auto text = kTextScreens.at(c.machine);
-  dos_case.text_shown = [text](const platform::PixelFrame& shot) {
+  dos_case.text_shown = [text](const pc::PixelFrame& shot) {
     return shot.width == text.first && shot.height == text.second;
   };
   if (c.dosbox_differs) {
     dos_case.picture_shown = dos_case.text_shown;
   } else if (expected) {
-    dos_case.picture_shown = [expected](const platform::PixelFrame& shot) { return Difference(shot, *expected).empty(); };
+    dos_case.picture_shown = [expected](const pc::PixelFrame& shot) { return Difference(shot, *expected).empty(); };
   }
   const testsupport::DosboxRun dosbox = testsupport::RunInDosbox(dos_case, folder + "/dosbox");
   if (!dosbox.cannot_run.empty()) {
@@ -358,8 +356,7 @@ TEST(DosboxMatrix, TheDisplayProgramPaintsWhatPicshowPaints) {
   }
   std::vector<CaseResult> results;
   for (auto& run : runs) results.push_back(run.get());
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cout << "DOSBox matrix: " << std::size(kCases) << " cases in " << seconds << " s, " << parallel
             << " at a time\n";
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/snapshot.h"
+#include "platform/snapshot/snapshot.h"
 #include "reader/table_of_contents.h"
 
 namespace faultmatrix {
@@ -90,10 +90,10 @@ class RunDir {
 };
 
 struct Finished {
-  bool ended = false;    // ended within the limit
-  int exit_code = -1;    // or -1 when killed by a signal
-  std::string output;    // standard output
-  std::string screen;    // the last screen's text memory, 4,000 bytes
+  bool ended = false;  // ended within the limit
+  int exit_code = -1;  // or -1 when killed by a signal
+  std::string output;  // standard output
+  std::string screen;  // the last screen's text memory, 4,000 bytes
 };
 
 // Runs the reader headless in dir with these keys. With as_nobody the

@@ -72,8 +72,8 @@ TEST(FaultMatrix, DataFileShorterThanAnAnsiPageStopsWith100WhenThatPageOpens) {
   const Case cases[] = {
       {"the cut page opened", kOpenArticles + "{Down}{Down}{Enter}", 100, Report(100)},
       // A whole text article before it reads fine, and Quit ends cleanly.
-      {"only a text page opened, then Quit", kOpenArticles + "{Enter}{Esc}{Esc}" + Repeat("{Right}", 7) + "{Enter}{Enter}",
-       0, ""},
+      {"only a text page opened, then Quit",
+       kOpenArticles + "{Enter}{Esc}{Esc}" + Repeat("{Right}", 7) + "{Enter}{Enter}", 0, ""},
   };
   for (const Case& c : cases) {
     RunDir dir;

@@ -48,10 +48,14 @@ enum class Place { kTitleLoop, kMenu, kPage, kDemolition };
 
 const char* Name(Place place) {
   switch (place) {
-    case Place::kTitleLoop: return "title loop";
-    case Place::kMenu: return "menu";
-    case Place::kPage: return "page";
-    case Place::kDemolition: return "demolition";
+    case Place::kTitleLoop:
+      return "title loop";
+    case Place::kMenu:
+      return "menu";
+    case Place::kPage:
+      return "page";
+    case Place::kDemolition:
+      return "demolition";
   }
   return "?";
 }
@@ -66,17 +70,20 @@ const char* Name(Place place) {
       break;
     case Place::kMenu:
       tmux.SendKeys({"Right", "Enter"});
-      if (!tmux.WaitForText(kNoshTitle, kPatience)) return ::testing::AssertionFailure() << "no menu\n" << tmux.Capture();
+      if (!tmux.WaitForText(kNoshTitle, kPatience))
+        return ::testing::AssertionFailure() << "no menu\n" << tmux.Capture();
       break;
     case Place::kPage:
       tmux.SendKeys({"Right", "Enter"});
-      if (!tmux.WaitForText(kNoshTitle, kPatience)) return ::testing::AssertionFailure() << "no menu\n" << tmux.Capture();
+      if (!tmux.WaitForText(kNoshTitle, kPatience))
+        return ::testing::AssertionFailure() << "no menu\n" << tmux.Capture();
       tmux.SendKeys({"Down", "Down", "Down", "Enter"});
       if (!tmux.WaitForText(kTrack, kPatience)) return ::testing::AssertionFailure() << "no viewer\n" << tmux.Capture();
       break;
     case Place::kDemolition:
       tmux.SendKeys({"Right", "Enter"});
-      if (!tmux.WaitForText(kNoshTitle, kPatience)) return ::testing::AssertionFailure() << "no menu\n" << tmux.Capture();
+      if (!tmux.WaitForText(kNoshTitle, kPatience))
+        return ::testing::AssertionFailure() << "no menu\n" << tmux.Capture();
       tmux.SendKeys({"Escape"});
       if (!tmux.WaitUntil([](const std::string& s) { return s.find(kNoshTitle) == std::string::npos; }, kPatience)) {
         return ::testing::AssertionFailure() << "the menu stayed\n" << tmux.Capture();
@@ -95,8 +102,8 @@ void ExpectTerminalGivenBack(TmuxSession& tmux, const std::string& name) {
   EXPECT_GE(tmux.ExitMarkerRow(), 25) << name << ": the shell's output is not below the screen\n" << tmux.Capture();
   const auto modes = tmux.CheckTerminalModes();
   ASSERT_TRUE(modes) << name << "\n" << tmux.Capture();
-  EXPECT_TRUE(modes->canonical && modes->echo && modes->signals && modes->output_processing)
-      << name << "\n" << modes->stty;
+  EXPECT_TRUE(modes->canonical && modes->echo && modes->signals && modes->output_processing) << name << "\n"
+                                                                                             << modes->stty;
   // A typed command echoes and runs, and a long line wraps.
   ASSERT_TRUE(tmux.SendText("clear"));
   ASSERT_TRUE(tmux.SendKeys({"Enter"}));
@@ -157,8 +164,8 @@ TEST(FaultMatrixTerminal, CtrlCEndsThePollingLoopsWith255AndIsIgnoredInAMenu) {
       ASSERT_TRUE(tmux.WaitForText(kTrack, kPatience)) << name << "\n" << tmux.Capture();
       EXPECT_TRUE(Shows(tmux, kSecondTitle)) << name << "\n" << tmux.Capture();
       tmux.SendKeys({"Escape", "Escape"});
-      ASSERT_TRUE(tmux.WaitUntil([](const std::string& s) { return s.find(kSecondTitle) == std::string::npos; },
-                                 kPatience));
+      ASSERT_TRUE(
+          tmux.WaitUntil([](const std::string& s) { return s.find(kSecondTitle) == std::string::npos; }, kPatience));
       Quit(tmux, 7);
     }
     EXPECT_EQ(tmux.ShellExitStatus(kPatience), c.status.value_or(0)) << name << "\n" << tmux.Capture();
@@ -208,7 +215,8 @@ TEST(FaultMatrixTerminal, ATerminalTooSmallShowsANoticeUntilItIsBigEnough) {
         rights = 7;
         break;
     }
-    ASSERT_TRUE(tmux.WaitUntil([](const std::string& s) { return s.find(kNoshTitle) == std::string::npos; }, kPatience));
+    ASSERT_TRUE(
+        tmux.WaitUntil([](const std::string& s) { return s.find(kNoshTitle) == std::string::npos; }, kPatience));
     Quit(tmux, rights);
     EXPECT_EQ(tmux.ShellExitStatus(kPatience), 0) << name << "\n" << tmux.Capture();
     ExpectTerminalGivenBack(tmux, name);
@@ -286,10 +294,11 @@ TEST(FaultMatrixTerminal, PicshowEndedBySignalsOrWithoutATerminalGivesItBack) {
     ASSERT_TRUE(tmux.ok()) << tmux.error();
     ASSERT_TRUE(tmux.RunInShell());
     // The picture is drawn in half blocks; wait until some are there.
-    ASSERT_TRUE(tmux.WaitUntil([](const std::string& s) { return s.find("▀") != std::string::npos ||
-                                                                  s.find("▄") != std::string::npos; },
-                               kPatience))
-        << name << "\n" << tmux.Capture();
+    ASSERT_TRUE(tmux.WaitUntil(
+        [](const std::string& s) { return s.find("▀") != std::string::npos || s.find("▄") != std::string::npos; },
+        kPatience))
+        << name << "\n"
+        << tmux.Capture();
     ASSERT_TRUE(tmux.Signal(signal_number)) << name;
     EXPECT_EQ(tmux.ShellExitStatus(kPatience), 128 + signal_number) << name << "\n" << tmux.Capture();
     const auto modes = tmux.CheckTerminalModes();

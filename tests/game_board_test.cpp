@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "reader/cannon.h"
 #include "reader/demolition.h"
 #include "reader/shot.h"
 #include "reader/title_screen_image.h"
@@ -57,7 +58,7 @@ std::string Describe(const std::multiset<int>& sizes) {
 }
 
 TEST(TitleBoard, ImageIsPaddedToItsFixedLength) {
-  ASSERT_EQ(TitleScreenImage.size(), kTitleScreenImageBytes);
+  ASSERT_EQ(TitleScreenImage.size(), pc::kTitleScreenImageBytes);
   EXPECT_EQ(TitleScreenImage.back(), 24) << "the image ends in next-row codes";
 }
 
@@ -104,7 +105,8 @@ TEST(TitleBoard, TargetBandsHaveTheirCellsAndGroups) {
     std::uint8_t attr;
     int cells, groups, smallest, largest;
   };
-  for (const RangeCase& c : {RangeCase{"light magenta", 0x0D, 127, 7, 17, 19}, RangeCase{"light cyan", 0x0B, 106, 7, 14, 16}}) {
+  for (const RangeCase& c :
+       {RangeCase{"light magenta", 0x0D, 127, 7, 17, 19}, RangeCase{"light cyan", 0x0B, 106, 7, 14, 16}}) {
     const auto sizes = Sizes(Groups(f.kit.Screen, 1, 25, [&](std::uint8_t a) { return a == c.attr; }));
     int cells = 0;
     for (int s : sizes) cells += s;
@@ -144,7 +146,8 @@ TEST(TitleBoard, DemolishingEachLightBlueGroupClearsItWhole) {
     int cells;
   };
   GameFixture probe;
-  std::vector<std::vector<int>> light_blue = Groups(probe.kit.Screen, 10, 14, [](std::uint8_t a) { return a == 0x09 || IsShading(a); });
+  std::vector<std::vector<int>> light_blue =
+      Groups(probe.kit.Screen, 10, 14, [](std::uint8_t a) { return a == 0x09 || IsShading(a); });
   std::vector<Case> cases;
   for (const auto& g : light_blue) {
     for (int n : g) {
@@ -177,7 +180,8 @@ TEST(TitleBoard, DashesWallsAndOnlyTheKnownColours) {
     std::uint8_t attr;
     int first_row, last_row;
   };
-  for (const DashCase& c : {DashCase{"red", 0x04, 4, 6}, DashCase{"magenta", 0x05, 7, 9}, DashCase{"cyan", 0x03, 15, 17}}) {
+  for (const DashCase& c :
+       {DashCase{"red", 0x04, 4, 6}, DashCase{"magenta", 0x05, 7, 9}, DashCase{"cyan", 0x03, 15, 17}}) {
     int dashes = 0;
     for (int n = 0; n < kScreenCells; ++n) {
       if (f.kit.Screen[n].Attr != c.attr) continue;
@@ -199,11 +203,11 @@ TEST(TitleBoard, DashesWallsAndOnlyTheKnownColours) {
     }
   }
   EXPECT_EQ(brown_dashes, 15);
-  const std::set<std::uint8_t> known = {0x00, 0x01, 0x03, 0x04, 0x05, 0x06, 0x08, 0x09, 0x0B, 0x0C,
-                                        0x0D, 0x0E, 0x18, 0x19, 0x1A, 0x66};
+  const std::set<std::uint8_t> known = {0x00, 0x01, 0x03, 0x04, 0x05, 0x06, 0x08, 0x09,
+                                        0x0B, 0x0C, 0x0D, 0x0E, 0x18, 0x19, 0x1A, 0x66};
   for (int n = 0; n < kScreenCells; ++n) {
-    EXPECT_TRUE(known.count(f.kit.Screen[n].Attr)) << "attribute " << int{f.kit.Screen[n].Attr} << " at row "
-                                                   << n / 80 + 1 << " col " << n % 80 + 1;
+    EXPECT_TRUE(known.count(f.kit.Screen[n].Attr))
+        << "attribute " << int{f.kit.Screen[n].Attr} << " at row " << n / 80 + 1 << " col " << n % 80 + 1;
   }
   for (int row : {18, 19, 20, 23, 24, 25}) {
     for (int col = 1; col <= 80; ++col) {
@@ -219,18 +223,23 @@ TEST(TitleBoard, LabelsAndBunkersStandWhereListed) {
   // column not listed is a blank in 00h.
   struct Run {
     int row, first_col;
-    std::string chars;  // code page 437
+    std::string chars;                // code page 437
     std::vector<std::uint8_t> attrs;  // one per character, or one for all
   };
   const std::vector<Run> runs = {
-      {21, 7, "\xDC MAIN ", {0x08, 0x18, 0x1A}}, {21, 24, "\xDC COLUMNS ", {0x08, 0x18, 0x1A}},
-      {21, 44, "\xDC ARTICLES ", {0x08, 0x18, 0x1A}}, {21, 65, "\xDC QUIT ", {0x08, 0x18, 0x1A}},
+      {21, 7, "\xDC MAIN ", {0x08, 0x18, 0x1A}},
+      {21, 24, "\xDC COLUMNS ", {0x08, 0x18, 0x1A}},
+      {21, 44, "\xDC ARTICLES ", {0x08, 0x18, 0x1A}},
+      {21, 65, "\xDC QUIT ", {0x08, 0x18, 0x1A}},
       {21, 16, "\xDC    \xDC", {0x06, 0x66, 0x66, 0x66, 0x66, 0x06}},
       {21, 36, "\xDC    \xDC", {0x06, 0x66, 0x66, 0x66, 0x66, 0x06}},
       {21, 57, "\xDC    \xDC", {0x06, 0x66, 0x66, 0x66, 0x66, 0x06}},
-      {22, 7, "\xDF\xDF\xDF\xDF\xDF\xDF", {0x08}}, {22, 24, std::string(9, '\xDF'), {0x08}},
-      {22, 44, std::string(10, '\xDF'), {0x08}}, {22, 65, std::string(6, '\xDF'), {0x08}},
-      {22, 15, "\xDB\xDB\xDF\xDF\xDF\xDF\xDB\xDB", {0x06}}, {22, 35, "\xDB\xDB\xDF\xDF\xDF\xDF\xDB\xDB", {0x06}},
+      {22, 7, "\xDF\xDF\xDF\xDF\xDF\xDF", {0x08}},
+      {22, 24, std::string(9, '\xDF'), {0x08}},
+      {22, 44, std::string(10, '\xDF'), {0x08}},
+      {22, 65, std::string(6, '\xDF'), {0x08}},
+      {22, 15, "\xDB\xDB\xDF\xDF\xDF\xDF\xDB\xDB", {0x06}},
+      {22, 35, "\xDB\xDB\xDF\xDF\xDF\xDF\xDB\xDB", {0x06}},
       {22, 56, "\xDB\xDB\xDF\xDF\xDF\xDF\xDB\xDB", {0x06}},
   };
   TextScreen expected_rows{};
@@ -243,7 +252,8 @@ TEST(TitleBoard, LabelsAndBunkersStandWhereListed) {
       std::uint8_t attr = run.attrs.size() == 1 ? run.attrs[0] : 0;
       if (run.attrs.size() == 3) attr = i == 0 ? run.attrs[0] : i == 1 ? run.attrs[1] : run.attrs[2];
       if (run.attrs.size() == run.chars.size()) attr = run.attrs[i];
-      *CellAt(expected_rows, run.row, run.first_col + static_cast<int>(i)) = {static_cast<std::uint8_t>(run.chars[i]), attr};
+      *CellAt(expected_rows, run.row, run.first_col + static_cast<int>(i)) = {static_cast<std::uint8_t>(run.chars[i]),
+                                                                              attr};
     }
   }
   for (int row : {21, 22}) {
@@ -278,6 +288,56 @@ TEST(TitleBoard, FirstShotFromEachPositionMeetsWhatTheGameExpects) {
     if (x % 3 == 2) continue;  // never reached in steps of three from 37
     const std::string want = bunker.count(x) ? "bunker" : nothing.count(x) ? "nothing" : "target";
     EXPECT_EQ(FirstShotMeets(f, x), want) << "CannonX " << x;
+  }
+}
+
+
+// Every position Left and Right can give the cannon, found by the real
+// moves from the start position.
+std::set<int> CannonPositions(GameFixture& f) {
+  std::set<int> seen = {kCannonStart};
+  std::vector<int> todo = {kCannonStart};
+  while (!todo.empty()) {
+    const int x = todo.back();
+    todo.pop_back();
+    for (auto move : {&MoveLeft, &MoveRight}) {
+      f.magazine.game.CannonX = static_cast<std::int16_t>(x);
+      move(f.magazine);
+      if (seen.insert(f.magazine.game.CannonX).second) todo.push_back(f.magazine.game.CannonX);
+    }
+  }
+  return seen;
+}
+
+bool ColumnHoldsTargetOrWall(GameFixture& f, int col) {
+  for (int row = kShotFirstRow; row >= kShotLastRow; --row) {
+    if (ClassifyCell(f.At(row, col).Attr) != CellClass::kPassThrough) return true;
+  }
+  return false;
+}
+
+TEST(TitleBoard, EveryFigureCanBeShotDownForTheFullScore) {
+  // The 33 figures are worth 500 + 15 x 400 + 7 x 300 + 3 x 200 + 7 x 100.
+  constexpr int kFullScore = 9900;
+  GameFixture f(std::vector<std::uint8_t>(4000, 27));  // Esc closes each menu a shot opens
+  const std::set<int> positions = CannonPositions(f);
+  for (int x = 1; x <= 72; ++x) {
+    EXPECT_EQ(positions.count(x), x % 3 == 2 ? 0u : 1u) << "CannonX " << x;
+  }
+  // Fire from every position until nothing is left in its column; a shot
+  // always takes something away, so this ends.
+  bool quit = false;
+  for (int x : positions) {
+    f.magazine.game.CannonX = static_cast<std::int16_t>(x);
+    for (int shots = 0; ColumnHoldsTargetOrWall(f, x + kCannonBarrelOffset) && shots < 30; ++shots) {
+      FireShot(f.magazine, quit);
+    }
+    EXPECT_FALSE(ColumnHoldsTargetOrWall(f, x + kCannonBarrelOffset)) << "CannonX " << x;
+  }
+  EXPECT_EQ(f.magazine.game.Score, kFullScore);
+  for (int n = 0; n < kScreenCells; ++n) {
+    EXPECT_EQ(TargetPoints(f.kit.Screen[n].Attr), 0)
+        << "a target no shot can reach at row " << n / 80 + 1 << " col " << n % 80 + 1;
   }
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_console.h"
+#include "platform/headless/headless_console.h"
 #include "reader/contents.h"
 #include "reader/magazine.h"
 #include "reader/title_loop.h"
@@ -20,12 +20,12 @@ class RecordingConsole final : public platform::Console {
  public:
   explicit RecordingConsole(std::vector<std::uint8_t> keys) : inner_(std::move(keys)) {}
 
-  void AttachText(platform::TextMemory cells) override {
+  void AttachText(pc::TextMemory cells) override {
     text_ = cells.data();
     inner_.AttachText(cells);
   }
   void SetCursorShape(std::uint16_t shape) override { inner_.SetCursorShape(shape); }
-  void ShowPixels(const platform::PixelFrame& frame) override { inner_.ShowPixels(frame); }
+  void ShowPixels(const pc::PixelFrame& frame) override { inner_.ShowPixels(frame); }
   bool KeyWaiting() override { return inner_.KeyWaiting(); }
   std::uint8_t PeekKey() override { return inner_.PeekKey(); }
   std::uint8_t ReadKey() override {
@@ -36,8 +36,8 @@ class RecordingConsole final : public platform::Console {
     if (record_waits) screens_at_waits.push_back(Current());
     inner_.Wait(microseconds);
   }
-  std::optional<platform::TextMemory> AttachedText() const override { return inner_.AttachedText(); }
-  std::optional<platform::PixelFrame> LastPixels() const override { return inner_.LastPixels(); }
+  std::optional<pc::TextMemory> AttachedText() const override { return inner_.AttachedText(); }
+  std::optional<pc::PixelFrame> LastPixels() const override { return inner_.LastPixels(); }
   void Shutdown() override { inner_.Shutdown(); }
 
   platform::HeadlessConsole& inner() { return inner_; }
@@ -70,8 +70,8 @@ struct GameFixture {
     magazine.game.Screen = &kit.Screen;
     FillMenuTable(magazine.contents);
     if (board) {
-      ShowTitleScreen(magazine);
-      DimBlanks(magazine);
+      ShowTitleScreen(magazine.kit);
+      DimBlanks(magazine.kit.Screen);
     }
   }
 
@@ -83,7 +83,9 @@ inline std::vector<std::uint32_t> WaitsMs(std::size_t count, std::uint32_t ms) {
   return std::vector<std::uint32_t>(count, ms * 1000u);
 }
 
-inline bool SameScreen(const TextScreen& a, const TextScreen& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
+inline bool SameScreen(const TextScreen& a, const TextScreen& b) {
+  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
 
 // The first cell where two screens differ, for failure messages.
 inline std::string FirstDifference(const TextScreen& a, const TextScreen& b) {

@@ -78,7 +78,7 @@ TEST(StartUp, DrawsTheBoardWithItsBlanksDimmed) {
   EXPECT_EQ(f.magazine.game.CannonX, 37);
   EXPECT_EQ(f.magazine.game.Score, 0);
   EXPECT_EQ(f.magazine.game.Screen, &f.kit.Screen);
-  EXPECT_EQ(f.pc.inner().cursor_shape(), platform::kCursorHidden);
+  EXPECT_EQ(f.pc.inner().cursor_shape(), pc::kCursorHidden);
   GameFixture board;  // expanded and dimmed by the fixture
   EXPECT_TRUE(SameScreen(f.kit.Screen, board.kit.Screen)) << FirstDifference(f.kit.Screen, board.kit.Screen);
   EXPECT_EQ(f.magazine.contents.MenuTable[2].ItemCount, 8);
@@ -92,12 +92,12 @@ TEST(StartUp, DimsOnlyBlanksOnBlack) {
     std::uint8_t ch, attr, after;
   };
   const std::vector<Case> cases = {
-      {32, 0x0A, 0x00}, {32, 0x0F, 0x00}, {32, 0x66, 0x66}, {32, 0x18, 0x18},
+      {32, 0x0A, 0x00}, {32, 0x0F, 0x00},   {32, 0x66, 0x66}, {32, 0x18, 0x18},
       {32, 0x8A, 0x8A}, {0xDB, 0x0C, 0x0C}, {0, 0x07, 0x07},
   };
   GameFixture f({}, false);
   for (std::size_t i = 0; i < cases.size(); ++i) f.kit.Screen[i] = {cases[i].ch, cases[i].attr};
-  DimBlanks(f.magazine);
+  DimBlanks(f.magazine.kit.Screen);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(f.kit.Screen[i].Attr, cases[i].after) << int{cases[i].ch} << "/" << int{cases[i].attr};
     EXPECT_EQ(f.kit.Screen[i].Char, cases[i].ch);
@@ -120,12 +120,13 @@ TEST(StartUp, DataFileFailuresStopWithTheirDosError) {
     EXPECT_EQ(out.exit_code, c.code) << c.name;
     char number[8];
     std::snprintf(number, sizeof number, "%03d", c.code);
-    EXPECT_TRUE(std::regex_match(out.report, std::regex(std::string("Runtime error ") + number + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+    EXPECT_TRUE(std::regex_match(
+        out.report, std::regex(std::string("Runtime error ") + number + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
         << c.name << ": " << out.report;
     // The board stays and the cursor stays hidden: no shutdown step ran.
     GameFixture board;
     EXPECT_TRUE(SameScreen(f.kit.Screen, board.kit.Screen)) << c.name;
-    EXPECT_EQ(f.pc.inner().cursor_shape(), platform::kCursorHidden) << c.name;
+    EXPECT_EQ(f.pc.inner().cursor_shape(), pc::kCursorHidden) << c.name;
   }
 }
 
@@ -145,8 +146,8 @@ TEST(MainLoop, DrawsScoreAndCannonThenWaits) {
   LoopRun run({});
   EXPECT_EQ(run.out.exit_code, 255) << "the headless keys ran out";
   GameFixture want;
-  DrawScore(want.magazine);
-  DrawCannon(want.magazine, 37);
+  DrawScore(want.magazine.kit, want.magazine.game.Score);
+  DrawCannon(want.magazine.kit, 37);
   EXPECT_TRUE(SameScreen(run.f.kit.Screen, want.kit.Screen)) << FirstDifference(run.f.kit.Screen, want.kit.Screen);
 }
 
@@ -180,18 +181,18 @@ TEST(MainLoop, CtrlCInThePollEndsWithoutShutdown) {
   EXPECT_EQ(run.out.exit_code, 255);
   EXPECT_TRUE(run.out.report.empty());
   EXPECT_EQ(run.f.pc.inner().KeysLeft(), 2u) << "the poll saw Ctrl-C waiting and did not read on";
-  EXPECT_EQ(run.f.pc.inner().cursor_shape(), platform::kCursorHidden);
+  EXPECT_EQ(run.f.pc.inner().cursor_shape(), pc::kCursorHidden);
 }
 
 TEST(MainLoop, QuitFromTheQuitMenuEndsNormally) {
   std::vector<std::uint8_t> keys;
   for (int i = 0; i < 8; ++i) keys.insert(keys.end(), {kExt, kRight});  // 37 -> 61, under QUIT
-  keys.insert(keys.end(), {kEnter, kEsc, kEnter, kEnter});                // Esc only closes; then Quit
+  keys.insert(keys.end(), {kEnter, kEsc, kEnter, kEnter});              // Esc only closes; then Quit
   LoopRun run(keys);
   EXPECT_TRUE(run.out.ended_normally);
   EXPECT_EQ(run.f.magazine.game.CannonX, 61);
   EXPECT_EQ(run.f.pc.inner().KeysLeft(), 0u);
-  EXPECT_EQ(run.f.pc.inner().cursor_shape(), platform::kCursorUnderline);
+  EXPECT_EQ(run.f.pc.inner().cursor_shape(), pc::kCursorUnderline);
   EXPECT_EQ(run.f.magazine.file.Handle, -1) << "closed at shutdown";
   // The menu put the board back: no box on the top rows.
   for (int col = 1; col <= 80; ++col) EXPECT_NE(run.f.At(1, col).Attr, 0x01) << col;

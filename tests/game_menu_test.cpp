@@ -11,6 +11,7 @@
 
 #include "game_fixture.h"
 #include "reader/cannon.h"
+#include "reader/contents.h"
 #include "reader/menus.h"
 #include "reader/score.h"
 
@@ -19,18 +20,35 @@ namespace {
 
 constexpr std::uint8_t kEsc = 27, kEnter = 13, kExt = 0, kUp = 72, kDown = 80;
 
+// The viewer's title is the item last chosen; a number outside the table
+// gives no title rather than a stray one.
+TEST(Menus, TheChosenItemTitlesTheViewer) {
+  struct Case {
+    std::uint8_t menu, item;
+    const char* title;
+  };
+  const Case cases[] = {{3, 4, "A Simple Nosh"}, {0, 1, ""}, {6, 1, ""}, {1, 0, ""}, {1, 13, ""}};
+  Contents contents;
+  FillMenuTable(contents);
+  for (const Case& c : cases) {
+    contents.SelectedMenu = c.menu;
+    contents.SelectedItem = c.item;
+    EXPECT_EQ(SelectedTitle(contents).View(), c.title) << int{c.menu} << "." << int{c.item};
+  }
+}
+
 TEST(Menus, OpenUnderTheirLabels) {
   const std::vector<std::pair<int, int>> cases = {
-      {1, 0}, {2, 1}, {3, 1}, {7, 1}, {8, 0}, {9, 5}, {12, 5}, {18, 5}, {19, 0}, {20, 2}, {29, 2}, {30, 0},
-      {37, 0}, {38, 3}, {49, 3}, {50, 0}, {59, 0}, {60, 4}, {70, 4}, {71, 4}, {72, 0},
+      {1, 0},  {2, 1},  {3, 1},  {7, 1},  {8, 0},  {9, 5},  {12, 5}, {18, 5}, {19, 0}, {20, 2}, {29, 2},
+      {30, 0}, {37, 0}, {38, 3}, {49, 3}, {50, 0}, {59, 0}, {60, 4}, {70, 4}, {71, 4}, {72, 0},
   };
   for (auto [x, menu] : cases) EXPECT_EQ(MenuUnderCannon(static_cast<std::int16_t>(x)), menu) << "CannonX " << x;
 }
 
 // The board as MainLoop leaves it before its first key.
 GameFixture& Ready(GameFixture& f) {
-  DrawScore(f.magazine);
-  DrawCannon(f.magazine, f.magazine.game.CannonX);
+  DrawScore(f.magazine.kit, f.magazine.game.Score);
+  DrawCannon(f.magazine.kit, f.magazine.game.CannonX);
   return f;
 }
 
@@ -62,14 +80,15 @@ TEST(Menus, ItemsArePaddedToTheLongestTitle) {
   RunMenu(f.magazine, 1, quit);
   const TextScreen& shown = f.pc.screens_at_reads[0];
   const std::vector<std::string> titles = {"The Serious Message", "Pure Propoganda", "File 13",
-                                           "sQuALoRiX MeMBeRS", "sQuALoRiX SiTeS", "Letter from the Gorrifex"};
+                                           "sQuALoRiX MeMBeRS",   "sQuALoRiX SiTeS", "Letter from the Gorrifex"};
   for (int item = 1; item <= 6; ++item) {
     const int row = item + 1;
     const std::uint8_t attr = item == 1 ? 0x3F : 0x1F;
     std::string text = titles[static_cast<std::size_t>(item - 1)];
     text.resize(24, ' ');
     for (int k = 0; k < 24; ++k) {
-      EXPECT_EQ(CellAt(shown, row, 28 + k)->Char, static_cast<std::uint8_t>(text[static_cast<std::size_t>(k)])) << "item " << item << " col " << 28 + k;
+      EXPECT_EQ(CellAt(shown, row, 28 + k)->Char, static_cast<std::uint8_t>(text[static_cast<std::size_t>(k)]))
+          << "item " << item << " col " << 28 + k;
       EXPECT_EQ(CellAt(shown, row, 28 + k)->Attr, attr) << "item " << item << " col " << 28 + k;
     }
     EXPECT_EQ(CellAt(shown, row, 27)->Char, 0xDB) << "left side, row " << row;
@@ -214,7 +233,8 @@ TEST(Menus, ItemsShowTheirArticleAndComeBackToTheMenu) {
     const std::size_t enter = std::find(c.keys.begin(), c.keys.end(), kEnter) - c.keys.begin();
     ASSERT_GT(reads.size(), enter + 1) << c.name;
     EXPECT_FALSE(SameScreen(reads[enter + 1], reads[enter])) << c.name << ": the page was shown";
-    EXPECT_TRUE(SameScreen(reads.back(), reads[enter])) << c.name << ": " << FirstDifference(reads.back(), reads[enter]);
+    EXPECT_TRUE(SameScreen(reads.back(), reads[enter]))
+        << c.name << ": " << FirstDifference(reads.back(), reads[enter]);
     EXPECT_TRUE(SameScreen(f.kit.Screen, board)) << c.name << ": " << FirstDifference(f.kit.Screen, board);
     ::close(f.magazine.file.Handle);
   }

@@ -25,12 +25,12 @@ TEST(Cannon, DrawsItsTwelveCells) {
     std::uint8_t ch, attr;
   };
   const std::vector<Expect> cells = {
-      {25, 0, 0xDC, 0x08}, {25, 1, 0xDF, 0x78}, {25, 2, 32, 0x78}, {25, 6, 32, 0x78}, {25, 7, 0xDF, 0x7F},
+      {25, 0, 0xDC, 0x08}, {25, 1, 0xDF, 0x78}, {25, 2, 32, 0x78}, {25, 6, 32, 0x78},   {25, 7, 0xDF, 0x7F},
       {25, 8, 0xDC, 0x0F}, {24, 3, 0xDE, 0x08}, {24, 4, 32, 0x78}, {24, 5, 0xDD, 0x0F},
   };
   for (std::int16_t x : {std::int16_t{37}, std::int16_t{1}, std::int16_t{72}}) {
     GameFixture f({}, false);
-    DrawCannon(f.magazine, x);
+    DrawCannon(f.magazine.kit, x);
     for (const Expect& e : cells) {
       EXPECT_EQ(f.At(e.row, x + e.dx).Char, e.ch) << "x " << x << " row " << e.row << " +" << e.dx;
       EXPECT_EQ(f.At(e.row, x + e.dx).Attr, e.attr) << "x " << x << " row " << e.row << " +" << e.dx;
@@ -49,25 +49,33 @@ TEST(Cannon, MovesInStepsOfThreeAndWraps) {
     std::int16_t to;
   };
   const std::vector<Case> cases = {
-      {1, "L", 72}, {3, "L", 72}, {70, "R", 1}, {72, "R", 1}, {37, "LLLLLL", 19},
-      {37, "LLLLLLLLLLLL", 1}, {37, "LLLLLLLLLLLLL", 72}, {37, "R", 40}, {72, "L", 69},
+      {1, "L", 72},
+      {3, "L", 72},
+      {70, "R", 1},
+      {72, "R", 1},
+      {37, "LLLLLL", 19},
+      {37, "LLLLLLLLLLLL", 1},
+      {37, "LLLLLLLLLLLLL", 72},
+      {37, "R", 40},
+      {72, "L", 69},
   };
   for (const Case& c : cases) {
     GameFixture f({}, false);
     f.magazine.game.CannonX = c.from;
-    DrawCannon(f.magazine, c.from);
+    DrawCannon(f.magazine.kit, c.from);
     for (char m : c.moves) m == 'L' ? MoveLeft(f.magazine) : MoveRight(f.magazine);
     EXPECT_EQ(f.magazine.game.CannonX, c.to) << c.from << " " << c.moves;
     // Only the cannon at its new place is left; the old one is blanks on black.
     GameFixture drawn({}, false);
-    DrawCannon(drawn.magazine, c.to);
+    DrawCannon(drawn.magazine.kit, c.to);
     for (int n = 0; n < kScreenCells; ++n) {
       const Cell& got = f.kit.Screen[n];
       const Cell& want = drawn.kit.Screen[n];
       if (want.Char != 0 || want.Attr != 0) {
         EXPECT_TRUE(got.Char == want.Char && got.Attr == want.Attr) << c.from << " " << c.moves << " cell " << n;
       } else {
-        EXPECT_TRUE((got.Char == 0 || got.Char == 32) && (got.Attr & 0x70) == 0) << c.from << " " << c.moves << " cell " << n;
+        EXPECT_TRUE((got.Char == 0 || got.Char == 32) && (got.Attr & 0x70) == 0)
+            << c.from << " " << c.moves << " cell " << n;
       }
     }
   }
@@ -75,13 +83,13 @@ TEST(Cannon, MovesInStepsOfThreeAndWraps) {
 
 TEST(Cannon, EraseKeepsTheForegroundThatWasCurrent) {
   GameFixture f({}, false);
-  DrawCannon(f.magazine, 10);
+  DrawCannon(f.magazine.kit, 10);
   f.kit.CurrentAttr = 0x8F;  // as the score leaves it
-  EraseCannon(f.magazine, 10);
+  EraseCannon(f.magazine.kit, 10);
   for (int col = 10; col <= 18; ++col) EXPECT_EQ(f.At(25, col).Attr, 0x8F) << col;
   for (int col = 13; col <= 15; ++col) EXPECT_EQ(f.At(24, col).Attr, 0x8F) << col;
   f.kit.CurrentAttr = 0x3F;
-  EraseCannon(f.magazine, 10);
+  EraseCannon(f.magazine.kit, 10);
   EXPECT_EQ(f.At(25, 10).Attr, 0x0F) << "the background is made black";
 }
 
@@ -94,9 +102,9 @@ TEST(Shot, ClassifiesCellsByTheWholeAttribute) {
     std::int16_t points;
   };
   const std::vector<Case> cases = {
-      {0x0B, CellClass::kTarget, 100}, {0x09, CellClass::kTarget, 200}, {0x0D, CellClass::kTarget, 300},
-      {0x0C, CellClass::kTarget, 400}, {0x0E, CellClass::kTarget, 500}, {0x06, CellClass::kWall, 0},
-      {0x60, CellClass::kWall, 0},     {0x66, CellClass::kWall, 0},     {0x6F, CellClass::kWall, 0},
+      {0x0B, CellClass::kTarget, 100},    {0x09, CellClass::kTarget, 200},    {0x0D, CellClass::kTarget, 300},
+      {0x0C, CellClass::kTarget, 400},    {0x0E, CellClass::kTarget, 500},    {0x06, CellClass::kWall, 0},
+      {0x60, CellClass::kWall, 0},        {0x66, CellClass::kWall, 0},        {0x6F, CellClass::kWall, 0},
       {0x1B, CellClass::kPassThrough, 0}, {0x8B, CellClass::kPassThrough, 0}, {0xE6, CellClass::kPassThrough, 0},
       {0x86, CellClass::kPassThrough, 0}, {0x04, CellClass::kPassThrough, 0}, {0x00, CellClass::kPassThrough, 0},
       {0x1A, CellClass::kPassThrough, 0},
@@ -213,7 +221,7 @@ TEST(Shot, AHitWithNoMenuLeavesTheScoreAttributeForTheNextErase) {
   // current, and the next move erases the cannon in it.
   GameFixture f;
   f.magazine.game.CannonX = 19;
-  DrawCannon(f.magazine, 19);
+  DrawCannon(f.magazine.kit, 19);
   bool quit = false;
   FireShot(f.magazine, quit);
   EXPECT_GT(f.magazine.game.Score, 0);
@@ -258,8 +266,14 @@ void Draw(GameFixture& f, int top, const std::vector<std::string>& rows) {
     for (std::size_t c = 0; c < rows[r].size(); ++c) {
       const char k = rows[r][c];
       if (k == '.') continue;
-      const std::uint8_t attr = k == 'C' ? 0x0B : k == 'R' ? 0x0C : k == 'L' ? 0x09 : k == 'd' ? 0x01
-                                : k == 's' ? 0x19 : k == 'r' ? 0x04 : k == 'Y' ? 0x0E : 0x07;
+      const std::uint8_t attr = k == 'C'   ? 0x0B
+                                : k == 'R' ? 0x0C
+                                : k == 'L' ? 0x09
+                                : k == 'd' ? 0x01
+                                : k == 's' ? 0x19
+                                : k == 'r' ? 0x04
+                                : k == 'Y' ? 0x0E
+                                           : 0x07;
       f.At(top + static_cast<int>(r), 1 + static_cast<int>(c)) = {0xDB, attr};
     }
   }
@@ -295,7 +309,8 @@ TEST(Demolition, ClearsTheConnectedGroupOfTheHitColour) {
         if (after[r][col] == '#') want.At(5 + static_cast<int>(r), 1 + static_cast<int>(col)) = {0xDB, 0x00};
       }
     }
-    EXPECT_TRUE(SameScreen(f.kit.Screen, want.kit.Screen)) << c.name << ": " << FirstDifference(f.kit.Screen, want.kit.Screen);
+    EXPECT_TRUE(SameScreen(f.kit.Screen, want.kit.Screen))
+        << c.name << ": " << FirstDifference(f.kit.Screen, want.kit.Screen);
     EXPECT_EQ(f.pc.waits(), WaitsMs(static_cast<std::size_t>(c.steps), 3)) << c.name;
     EXPECT_EQ(f.kit.CurrentAttr, 0x00) << c.name;
   }
@@ -326,7 +341,7 @@ TEST(Demolition, StaysOnTheScreenAtItsEdges) {
   struct Case {
     const char* name;
     std::vector<std::pair<int, int>> cells;  // (row, col), all 0Eh
-    int expected;                              // cells cleared
+    int expected;                            // cells cleared
   };
   const std::vector<Case> cases = {
       {"a group on row 1 looks above the screen", {{1, 40}, {1, 41}, {2, 41}}, 3},
@@ -337,7 +352,8 @@ TEST(Demolition, StaysOnTheScreenAtItsEdges) {
   for (const Case& c : cases) {
     GameFixture f({}, false);
     for (auto [row, col] : c.cells) f.At(row, col) = {0xDB, 0x0E};
-    DemolishTarget(f.magazine, static_cast<std::uint8_t>(c.cells[0].first), static_cast<std::uint8_t>(c.cells[0].second), 0x0E);
+    DemolishTarget(f.magazine, static_cast<std::uint8_t>(c.cells[0].first),
+                   static_cast<std::uint8_t>(c.cells[0].second), 0x0E);
     int cleared = 0;
     for (const Cell& cell : f.kit.Screen) cleared += cell.Char == 0xDB && cell.Attr == 0x00;
     EXPECT_EQ(cleared, c.expected) << c.name;
@@ -383,7 +399,10 @@ TEST(Score, DrawsRightAlignedBlinkingDigits) {
     std::vector<int> glyph_columns;
   };
   const std::vector<Case> cases = {
-      {0, {75}}, {100, {65, 70, 75}}, {9900, {60, 65, 70, 75}}, {10000, {55, 60, 65, 70, 75}},
+      {0, {75}},
+      {100, {65, 70, 75}},
+      {9900, {60, 65, 70, 75}},
+      {10000, {55, 60, 65, 70, 75}},
   };
   for (const Case& c : cases) {
     GameFixture f({}, false);
@@ -391,7 +410,7 @@ TEST(Score, DrawsRightAlignedBlinkingDigits) {
       for (int col = 1; col <= 80; ++col) f.At(row, col) = {'x', 0x07};
     }
     f.magazine.game.Score = c.score;
-    DrawScore(f.magazine);
+    DrawScore(f.magazine.kit, f.magazine.game.Score);
     const std::string text = std::to_string(c.score);
     for (int row = 1; row <= 3; ++row) {
       std::string want(80, 'x');
@@ -404,8 +423,10 @@ TEST(Score, DrawsRightAlignedBlinkingDigits) {
         }
       }
       for (int col = 1; col <= 80; ++col) {
-        EXPECT_EQ(f.At(row, col).Char, static_cast<std::uint8_t>(want[col - 1])) << c.score << " row " << row << " col " << col;
-        EXPECT_EQ(f.At(row, col).Attr, static_cast<std::uint8_t>(attrs[col - 1])) << c.score << " row " << row << " col " << col;
+        EXPECT_EQ(f.At(row, col).Char, static_cast<std::uint8_t>(want[col - 1]))
+            << c.score << " row " << row << " col " << col;
+        EXPECT_EQ(f.At(row, col).Attr, static_cast<std::uint8_t>(attrs[col - 1]))
+            << c.score << " row " << row << " col " << col;
       }
     }
     EXPECT_EQ(f.kit.CurrentAttr, 0x8F) << c.score;

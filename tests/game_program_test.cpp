@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/snapshot.h"
+#include "platform/snapshot/snapshot.h"
 
 namespace {
 
@@ -80,7 +80,8 @@ TEST(ReaderProgram, WithoutItsDataFileStopsWithError2AndLeavesTheBoard) {
   ProgramDir dir;
   const Finished done = dir.Run("");
   EXPECT_EQ(done.exit_code, 2);
-  EXPECT_TRUE(std::regex_match(done.output, std::regex("Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"))) << done.output;
+  EXPECT_TRUE(std::regex_match(done.output, std::regex("Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+      << done.output;
   ASSERT_EQ(done.screen.size(), 4000u);
   EXPECT_EQ(TextAt(done.screen, 21, 9, 4), "MAIN");
   EXPECT_EQ(AttrAt(done.screen, 21, 9), 0x1A);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game_fixture.h"
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 #include "reader/cannon.h"
 #include "reader/score.h"
 #include "tests/support/tmux_driver.h"
@@ -26,9 +26,9 @@ using testsupport::TermScreen;
 // the PC's own order (blue and red swapped), RGB to the nearest PC colour.
 int PcColour(const TermColor& colour, int when_default) {
   static constexpr std::array<int, 8> kFromAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
-  static constexpr std::array<std::uint32_t, 16> kPcRgb = {
-      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  static constexpr std::array<std::uint32_t, 16> kPcRgb = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                                           0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                                           0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   switch (colour.kind) {
     case TermColor::Kind::kDefault:
       return when_default;
@@ -40,7 +40,8 @@ int PcColour(const TermColor& colour, int when_default) {
       for (int i = 0; i < 16; ++i) {
         long distance = 0;
         for (int shift : {0, 8, 16}) {
-          const long d = static_cast<long>((colour.rgb >> shift) & 0xFF) - static_cast<long>((kPcRgb[i] >> shift) & 0xFF);
+          const long d =
+              static_cast<long>((colour.rgb >> shift) & 0xFF) - static_cast<long>((kPcRgb[i] >> shift) & 0xFF);
           distance += d * d;
         }
         if (best_distance < 0 || distance < best_distance) best = i, best_distance = distance;
@@ -59,7 +60,7 @@ std::string CompareWithCells(const TermScreen& pane, const TextScreen& cells) {
       const Cell& cell = cells[static_cast<std::size_t>(row * 80 + col)];
       const TermCell& shown = pane.At(row, col);
       const bool blank = cell.Char == 0 || cell.Char == 32;
-      const char32_t want = blank ? U' ' : platform::Cp437ToUnicode(cell.Char);
+      const char32_t want = blank ? U' ' : pc::Cp437ToUnicode(cell.Char);
       std::string where = "row " + std::to_string(row + 1) + " col " + std::to_string(col + 1) + ": ";
       if (shown.ch != want) return where + "glyph";
       if (PcColour(shown.bg, 0) != ((cell.Attr >> 4) & 7)) return where + "background " + Describe(shown.bg);
@@ -103,21 +104,23 @@ TEST(ReaderInTmux, BoardMenuAndQuitLookRightAndGiveTheShellBack) {
 
   // The board as the program holds it before its first key.
   GameFixture board;
-  DrawScore(board.magazine);
-  DrawCannon(board.magazine, kCannonStart);
+  DrawScore(board.magazine.kit, board.magazine.game.Score);
+  DrawCannon(board.magazine.kit, kCannonStart);
   std::string mismatch;
   ASSERT_TRUE(tmux.WaitUntil([&](const std::string&) {
     mismatch = CompareWithCells(CaptureWhole(tmux), board.kit.Screen);
     return mismatch.empty();
-  })) << mismatch << "\n" << tmux.Capture();
+  })) << mismatch
+      << "\n"
+      << tmux.Capture();
 
   // Nine steps right: the cannon at 64, where a shot meets nothing and
   // the QUIT menu opens.
   for (int i = 0; i < 9; ++i) ASSERT_TRUE(tmux.SendKeys({"Right"}));
   GameFixture moved;
-  DrawScore(moved.magazine);
+  DrawScore(moved.magazine.kit, moved.magazine.game.Score);
   moved.magazine.game.CannonX = 64;
-  DrawCannon(moved.magazine, 64);
+  DrawCannon(moved.magazine.kit, 64);
   ASSERT_TRUE(tmux.WaitUntil([&](const std::string&) {
     mismatch = CompareWithCells(CaptureWhole(tmux), moved.kit.Screen);
     return mismatch.empty();
@@ -141,7 +144,8 @@ TEST(ReaderInTmux, BoardMenuAndQuitLookRightAndGiveTheShellBack) {
   EXPECT_TRUE(tmux.WaitUntil([&](const std::string&) {
     mismatch = CompareWithCells(CaptureWhole(tmux), moved.kit.Screen);
     return mismatch.empty();
-  })) << "the menu left the screen as it was: " << mismatch;
+  })) << "the menu left the screen as it was: "
+      << mismatch;
 
   ASSERT_TRUE(tmux.SendKeys({"Enter"}));
   ASSERT_TRUE(tmux.WaitForText("Quit")) << tmux.Capture();

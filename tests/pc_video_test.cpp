@@ -3,40 +3,40 @@
 // picture each mode puts on the monitor.
 #include <gtest/gtest.h>
 
-#include "platform/dos_loader.h"
-#include "platform/headless_console.h"
-#include "platform/pc_machine.h"
+#include "pc/machine/dos_loader.h"
+#include "pc/machine/machine.h"
+#include "pc/machine/video_bios.h"
+#include "pc/machine/video_picture.h"
+#include "platform/headless/headless_console.h"
 #include "platform/program_exit.h"
-#include "platform/video_bios.h"
-#include "platform/video_picture.h"
 
 namespace platform {
 namespace {
 
-MachineProfile Named(const char* name) { return FindMachineProfile(name).value(); }
+pc::MachineProfile Named(const char* name) { return pc::FindMachineProfile(name).value(); }
 
 TEST(VgaDac, WriteIndexThenThreeComponentsPerEntryAndThePixelMask) {
   HeadlessConsole console;
-  PcMachine pc(Named("vga"), console);
-  SetVideoMode(pc.video(), 0x13);
+  pc::PcMachine pc(Named("vga"), console);
+  pc::SetVideoMode(pc.video(), 0x13);
   pc.Out(0x3C8, 200);
-  for (const std::uint8_t v : {63, 0, 32, 1, 2, 3}) pc.Out(0x3C9, v);  // entries 200 and 201
-  EXPECT_EQ(DacColour(pc.video().dac, 200), 0xFF0082u) << "6 bits widened: 32 -> 82h";
-  EXPECT_EQ(DacColour(pc.video().dac, 201), 0x04080Cu);
+  for (const int v : {63, 0, 32, 1, 2, 3}) pc.Out(0x3C9, static_cast<std::uint8_t>(v));  // entries 200 and 201
+  EXPECT_EQ(pc::DacColour(pc.video().dac, 200), 0xFF0082u) << "6 bits widened: 32 -> 82h";
+  EXPECT_EQ(pc::DacColour(pc.video().dac, 201), 0x04080Cu);
   pc.Out(0x3C7, 201);
   EXPECT_EQ(pc.In(0x3C9), 1);
   EXPECT_EQ(pc.In(0x3C9), 2);
   pc.Out(0x3C6, 0x0F);
-  EXPECT_EQ(DacColour(pc.video().dac, 0xF1), DacColour(pc.video().dac, 0x01)) << "masked to the low four bits";
+  EXPECT_EQ(pc::DacColour(pc.video().dac, 0xF1), pc::DacColour(pc.video().dac, 0x01)) << "masked to the low four bits";
   // An EGA has no DAC: the ports float.
-  PcMachine ega(Named("ega"), console);
+  pc::PcMachine ega(Named("ega"), console);
   EXPECT_EQ(ega.In(0x3C6), 0xFF);
 }
 
 TEST(VgaSequencer, MapMaskChoosesThePlanesAWriteReaches) {
   HeadlessConsole console;
-  PcMachine pc(Named("vga"), console);
-  SetVideoMode(pc.video(), 0x12);
+  pc::PcMachine pc(Named("vga"), console);
+  pc::SetVideoMode(pc.video(), 0x12);
   pc.Out(0x3C4, 0x02);
   pc.Out(0x3C5, 0x05);
   pc.WriteByte(0xA000, 10, 0xAB);
@@ -45,7 +45,7 @@ TEST(VgaSequencer, MapMaskChoosesThePlanesAWriteReaches) {
   EXPECT_EQ(planes[1][10], 0x00);
   EXPECT_EQ(planes[2][10], 0xAB);
   EXPECT_EQ(planes[3][10], 0x00);
-  SetVideoMode(pc.video(), 0x13);
+  pc::SetVideoMode(pc.video(), 0x13);
   EXPECT_EQ(pc.video().sequencer.map_mask, 0x0F) << "a mode set resets the mask";
   pc.WriteByte(0xA000, 321, 0x42);
   EXPECT_EQ(pc.ReadByte(0xA000, 321), 0x42) << "chain-4: bytes lie one after another";
@@ -55,53 +55,53 @@ TEST(VgaSequencer, MapMaskChoosesThePlanesAWriteReaches) {
 TEST(VideoPicture, EachGraphicsModeAsTheMonitorShowsIt) {
   HeadlessConsole console;
   {
-    PcMachine pc(Named("vga"), console);
-    SetVideoMode(pc.video(), 0x12);
+    pc::PcMachine pc(Named("vga"), console);
+    pc::SetVideoMode(pc.video(), 0x12);
     // Pixel 0 of line 1: colour 5 (planes 0 and 2), through palette register 5 and the DAC.
     pc.Out(0x3C4, 0x02);
     pc.Out(0x3C5, 0x05);
     pc.WriteByte(0xA000, 80, 0x80);
-    const PixelFrame frame = PictureOfVideo(pc.video()).value();
+    const pc::PixelFrame frame = pc::PictureOfVideo(pc.video()).value();
     EXPECT_EQ(frame.width, 640);
     EXPECT_EQ(frame.height, 480);
     EXPECT_EQ(frame.pixels[640], 0xAA00AAu) << "magenta";
     pc.video().palette.registers[5] = 0x3E;
-    EXPECT_EQ(PictureOfVideo(pc.video())->pixels[640], 0xFFFF55u) << "register 5 now yellow";
+    EXPECT_EQ(pc::PictureOfVideo(pc.video())->pixels[640], 0xFFFF55u) << "register 5 now yellow";
   }
   {
-    PcMachine pc(Named("ega"), console);
-    SetVideoMode(pc.video(), 0x10);
+    pc::PcMachine pc(Named("ega"), console);
+    pc::SetVideoMode(pc.video(), 0x10);
     pc.WriteByte(0xA000, 0, 0x40);  // all four planes: colour 15
     pc.video().palette.registers[15] = 0x14;
-    const PixelFrame frame = PictureOfVideo(pc.video()).value();
+    const pc::PixelFrame frame = pc::PictureOfVideo(pc.video()).value();
     EXPECT_EQ(frame.height, 350);
     EXPECT_EQ(frame.pixels[1], 0xAA5500u) << "rgbRGB 14h is brown";
   }
   {
-    PcMachine pc(Named("cga"), console);
-    SetVideoMode(pc.video(), 0x06);
+    pc::PcMachine pc(Named("cga"), console);
+    pc::SetVideoMode(pc.video(), 0x06);
     pc.WriteByte(0xB800, 0x2000 + 80, 0x01);  // line 3, pixel 7
-    const PixelFrame frame = PictureOfVideo(pc.video()).value();
+    const pc::PixelFrame frame = pc::PictureOfVideo(pc.video()).value();
     EXPECT_EQ(frame.width, 640);
     EXPECT_EQ(frame.height, 200);
     EXPECT_EQ(frame.pixels[3 * 640 + 7], 0xFFFFFFu);
     EXPECT_EQ(std::count(frame.pixels.begin(), frame.pixels.end(), 0xFFFFFFu), 1);
   }
   {
-    PcMachine pc(Named("hercules"), console);
+    pc::PcMachine pc(Named("hercules"), console);
     pc.Out(0x3BF, 0x03);
     pc.Out(0x3B8, 0x0A);
     pc.WriteByte(0xB000, 0x6000 + 90, 0x80);  // line 7, pixel 0
-    const PixelFrame frame = PictureOfVideo(pc.video()).value();
+    const pc::PixelFrame frame = pc::PictureOfVideo(pc.video()).value();
     EXPECT_EQ(frame.width, 720);
     EXPECT_EQ(frame.height, 348);
     EXPECT_EQ(frame.pixels[7 * 720], 0xAAAAAAu) << "a lit dot at normal intensity";
     pc.Out(0x3B8, 0x8A);
-    EXPECT_EQ(PictureOfVideo(pc.video())->pixels[7 * 720], 0u) << "page 1 is shown now";
+    EXPECT_EQ(pc::PictureOfVideo(pc.video())->pixels[7 * 720], 0u) << "page 1 is shown now";
     pc.Out(0x3B8, 0x02);
     pc.Out(0x3B8, 0x0A);
     pc.Out(0x3BF, 0x00);
-    EXPECT_FALSE(PictureOfVideo(pc.video())) << "graphics not allowed: text";
+    EXPECT_FALSE(pc::PictureOfVideo(pc.video())) << "graphics not allowed: text";
   }
 }
 
@@ -113,11 +113,11 @@ TEST(VideoPicture, TextModesShowTheirTextMemory) {
     std::uint16_t segment;
   };
   for (const Case& c : std::vector<Case>{{"vga", 0x03, 0xB800}, {"vga", 0x07, 0xB000}, {"hercules", 0x07, 0xB000}}) {
-    PcMachine pc(Named(c.profile), console);
-    SetVideoMode(pc.video(), c.mode);
+    pc::PcMachine pc(Named(c.profile), console);
+    pc::SetVideoMode(pc.video(), c.mode);
     pc.WriteByte(c.segment, 0, 'A');
-    EXPECT_FALSE(PictureOfVideo(pc.video())) << c.profile;
-    const auto text = TextOfVideo(pc.video());
+    EXPECT_FALSE(pc::PictureOfVideo(pc.video())) << c.profile;
+    const auto text = pc::TextOfVideo(pc.video());
     ASSERT_TRUE(text) << c.profile;
     EXPECT_EQ((*text)[0], 'A') << c.profile;
     EXPECT_EQ((*text)[1], 0x07) << c.profile;
@@ -126,9 +126,9 @@ TEST(VideoPicture, TextModesShowTheirTextMemory) {
 
 TEST(PcMachine, KeyWaitShowsTheScreenAndTakesOneWholeKey) {
   HeadlessConsole console({0x00, 72, 'q'});
-  PcMachine pc(Named("vga"), console);
-  SetVideoMode(pc.video(), 0x13);
-  CpuRegisters registers;
+  pc::PcMachine pc(Named("vga"), console);
+  pc::SetVideoMode(pc.video(), 0x13);
+  pc::CpuRegisters registers;
   pc.Interrupt(0x16, registers);
   EXPECT_EQ(registers.ax, 72 << 8) << "Up: a scan code and no character";
   ASSERT_TRUE(console.LastPixels());
@@ -136,7 +136,7 @@ TEST(PcMachine, KeyWaitShowsTheScreenAndTakesOneWholeKey) {
   registers.ax = 0;
   pc.Interrupt(0x16, registers);
   EXPECT_EQ(registers.ax, 'q');
-  SetVideoMode(pc.video(), 0x03);
+  pc::SetVideoMode(pc.video(), 0x03);
   registers.ax = 0;
   EXPECT_THROW(pc.Interrupt(0x16, registers), ProgramExit) << "no keys left";
   EXPECT_TRUE(console.AttachedText()) << "text modes attach their text";
@@ -144,10 +144,10 @@ TEST(PcMachine, KeyWaitShowsTheScreenAndTakesOneWholeKey) {
 
 TEST(PcMachine, DosWritesDollarStringsAndExitsWithTheirReport) {
   HeadlessConsole console;
-  PcMachine pc(Named("vga"), console);
+  pc::PcMachine pc(Named("vga"), console);
   const std::string message = "Hello\r\n$ignored";
   for (std::size_t i = 0; i < message.size(); ++i) pc.WriteByte(0x2000, static_cast<std::uint16_t>(i), message[i]);
-  CpuRegisters registers;
+  pc::CpuRegisters registers;
   registers.ax = 0x0900;
   registers.ds = 0x2000;
   pc.Interrupt(0x21, registers);
@@ -164,25 +164,25 @@ TEST(PcMachine, DosWritesDollarStringsAndExitsWithTheirReport) {
 
 TEST(PcMachine, TicksAndRetraceFollowTheMachinesOwnTime) {
   HeadlessConsole console;
-  PcMachine pc(Named("hercules"), console);
-  CpuRegisters registers;
+  pc::PcMachine pc(Named("hercules"), console);
+  pc::CpuRegisters registers;
   pc.Interrupt(0x1A, registers);
   const std::uint32_t first = (std::uint32_t{registers.cx} << 16) | registers.dx;
   bool seen_set = false;
   bool seen_clear = false;
-  while (pc.now_us() < kFramePeriodUs) {
+  while (pc.now_us() < pc::kFramePeriodUs) {
     const bool bit = pc.In(0x3BA) & 0x80;
     seen_set |= bit;
     seen_clear |= !bit;
   }
   EXPECT_TRUE(seen_set && seen_clear) << "bit 7 toggles within a frame";
-  while (pc.now_us() < kTickUs + 10) pc.In(0x3BA);
+  while (pc.now_us() < pc::kTickUs + 10) pc.In(0x3BA);
   pc.Interrupt(0x1A, registers);
   EXPECT_EQ((std::uint32_t{registers.cx} << 16) | registers.dx, first + 1);
 
-  PcMachine vga(Named("vga"), console);
+  pc::PcMachine vga(Named("vga"), console);
   EXPECT_EQ(vga.In(0x3BA), 0xFF) << "a colour VGA does not decode the mono status port";
-  SetVideoMode(vga.video(), 0x07);
+  pc::SetVideoMode(vga.video(), 0x07);
   EXPECT_EQ(vga.In(0x3BA) & 0x80, 0) << "in mode 07h it does, without a Hercules bit";
 }
 
@@ -197,13 +197,13 @@ TEST(ExecutableImage, TakesTheLoadImageAfterTheHeader) {
   exe[8] = 4;
   exe[9] = 0;
   exe.push_back(0xEE);  // beyond the length the header gives
-  const auto image = ExecutableImage(exe, nullptr);
+  const auto image = pc::ExecutableImage(exe, nullptr);
   ASSERT_TRUE(image);
   EXPECT_EQ(image->size(), 600u);
   std::string error;
   exe[4] = 3;
-  EXPECT_FALSE(ExecutableImage(exe, &error)) << "longer than the file";
-  EXPECT_FALSE(ExecutableImage(std::vector<std::uint8_t>(100, 0), &error));
+  EXPECT_FALSE(pc::ExecutableImage(exe, &error)) << "longer than the file";
+  EXPECT_FALSE(pc::ExecutableImage(std::vector<std::uint8_t>(100, 0), &error));
   EXPECT_FALSE(error.empty());
 }
 

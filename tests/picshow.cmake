@@ -1,6 +1,6 @@
 zavovu_test(png_file_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_file_test.cpp
-  LIBS platform)
+  LIBS pc_machine platform)
 
 zavovu_test(picshow_tests
   SOURCES
@@ -15,11 +15,11 @@ zavovu_test(picture_builder_tests
 
 zavovu_test(pc_video_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/pc_video_test.cpp
-  LIBS platform)
+  LIBS pc_machine platform)
 
 zavovu_test(picshow_program_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/picshow_program_test.cpp
-  LIBS platform)
+  LIBS pc_machine platform)
 target_compile_definitions(picshow_program_tests PRIVATE
   PICSHOW_PROGRAM="${ZAVOVU_BIN_DIR}/picshow"
   PICTURE_IMAGE="${ZAVOVU_BIN_DIR}/PICSHOW.EXE"

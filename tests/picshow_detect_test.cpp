@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "pc/machine/video_bios.h"
 #include "picshow/detect_adapter.h"
 #include "picshow/pc_services.h"
-#include "platform/video_bios.h"
 #include "tests/picshow_rig.h"
 
 namespace picshow_test {
@@ -19,10 +19,10 @@ struct DetectCase {
   std::uint8_t mode;
   std::uint16_t kind;
   const char* what;
-  std::function<void(platform::MachineProfile&)> change = nullptr;
+  std::function<void(pc::MachineProfile&)> change = nullptr;
 };
 
-void WithHerculesRetrace(platform::MachineProfile& p) { p.mono_status = platform::MonoStatus::kRetrace; }
+void WithHerculesRetrace(pc::MachineProfile& p) { p.mono_status = pc::MonoStatus::kRetrace; }
 
 TEST(DetectAdapter, EveryProfileInEveryModeItsBiosSets) {
   const std::vector<DetectCase> cases = {
@@ -42,31 +42,43 @@ TEST(DetectAdapter, EveryProfileInEveryModeItsBiosSets) {
       {"cga", 0x06, picshow::kCga, "CGA in graphics"},
       {"hercules", 0x07, picshow::kHercules, "Hercules"},
       {"hercules", 0x07, picshow::kHercules, "Hercules beside a CGA",
-       [](platform::MachineProfile& p) { p.colour_memory_bytes = 0x4000; }},
+       [](pc::MachineProfile& p) { p.colour_memory_bytes = 0x4000; }},
       {"mono", 0x07, picshow::kNoAdapter, "monochrome adapter"},
       {"mono", 0x07, picshow::kNoAdapter, "monochrome adapter beside a CGA",
-       [](platform::MachineProfile& p) { p.colour_memory_bytes = 0x4000; }},
+       [](pc::MachineProfile& p) { p.colour_memory_bytes = 0x4000; }},
       {"none", 0x03, picshow::kNoAdapter, "no video memory at all"},
       // The mode table decides between the kinds when the state service is there.
       {"vga", 0x03, picshow::kCga, "13h without 12h (an MCGA)",
-       [](platform::MachineProfile& p) { p.mode_table = {0x7F, 0x00, 0x0A}; }},
+       [](pc::MachineProfile& p) {
+         p.mode_table = {0x7F, 0x00, 0x0A};
+       }},
       {"vga", 0x03, picshow::kEga, "12h without 13h: still an EGA-class card",
-       [](platform::MachineProfile& p) { p.mode_table = {0xFF, 0xE0, 0x07}; }},
+       [](pc::MachineProfile& p) {
+         p.mode_table = {0xFF, 0xE0, 0x07};
+       }},
       {"vga", 0x03, picshow::kEga, "0Fh and 10h only",
-       [](platform::MachineProfile& p) { p.mode_table = {0xFF, 0xE0, 0x01}; }},
+       [](pc::MachineProfile& p) {
+         p.mode_table = {0xFF, 0xE0, 0x01};
+       }},
       {"vga", 0x03, picshow::kCga, "10h without 0Fh",
-       [](platform::MachineProfile& p) { p.mode_table = {0xFF, 0x60, 0x01}; }},
+       [](pc::MachineProfile& p) {
+         p.mode_table = {0xFF, 0x60, 0x01};
+       }},
       {"vga", 0x07, picshow::kNoAdapter, "mode 07h marked, no retrace bit",
-       [](platform::MachineProfile& p) { p.mode_table = {0x80, 0x00, 0x00}; }},
+       [](pc::MachineProfile& p) {
+         p.mode_table = {0x80, 0x00, 0x00};
+       }},
       {"vga", 0x07, picshow::kCga, "mode 07h not marked: the table decides",
-       [](platform::MachineProfile& p) { p.mode_table = {0x7F, 0x00, 0x00}; }},
+       [](pc::MachineProfile& p) {
+         p.mode_table = {0x7F, 0x00, 0x00};
+       }},
   };
   for (const DetectCase& c : cases) {
-    platform::MachineProfile profile = Profile(c.profile);
+    pc::MachineProfile profile = Profile(c.profile);
     if (c.change) c.change(profile);
     Rig rig(profile);
     if (rig.pc->video().bios_mode != c.mode) {
-      ASSERT_TRUE(platform::SetVideoMode(rig.pc->video(), c.mode)) << c.what;
+      ASSERT_TRUE(pc::SetVideoMode(rig.pc->video(), c.mode)) << c.what;
     }
     EXPECT_EQ(picshow::CurrentBiosMode(rig.program), c.mode) << c.what;
     EXPECT_EQ(DetectAdapter(rig.program), c.kind) << c.what << " (" << c.profile << ", mode " << int{c.mode} << ")";
@@ -76,8 +88,8 @@ TEST(DetectAdapter, EveryProfileInEveryModeItsBiosSets) {
 TEST(DetectAdapter, StateInformationLandsInTheWorkingStorage) {
   Rig rig(Profile("vga"));
   DetectAdapter(rig.program);
-  EXPECT_EQ(rig.Word({picshow::kStateBuffer}), platform::kFunctionalityTableOffset);
-  EXPECT_EQ(rig.Word({static_cast<std::uint16_t>(picshow::kStateBuffer + 2)}), platform::kVideoRomSegment);
+  EXPECT_EQ(rig.Word({picshow::kStateBuffer}), pc::kFunctionalityTableOffset);
+  EXPECT_EQ(rig.Word({static_cast<std::uint16_t>(picshow::kStateBuffer + 2)}), pc::kVideoRomSegment);
 }
 
 TEST(HerculesPresent, GivesUpWithinATickAndRecordsIt) {
@@ -86,7 +98,7 @@ TEST(HerculesPresent, GivesUpWithinATickAndRecordsIt) {
     const std::uint64_t before_us = rig.pc->now_us();
     const bool present = picshow::HerculesPresent(rig.program);
     EXPECT_EQ(present, std::string(name) == "hercules") << name;
-    EXPECT_LE(rig.pc->now_us() - before_us, 2 * platform::kTickUs) << name;
+    EXPECT_LE(rig.pc->now_us() - before_us, 2 * pc::kTickUs) << name;
     const std::uint32_t saved =
         (std::uint32_t{rig.Word(picshow::kSavedTicksHigh)} << 16) | rig.Word(picshow::kSavedTicksLow);
     EXPECT_NE(saved, 0u) << name;
@@ -97,7 +109,7 @@ TEST(HerculesPresent, GivesUpWithinATickAndRecordsIt) {
 TEST(HerculesPresent, SeesTheBitEvenWhenPollingStartsInRetrace) {
   Rig rig(Profile("hercules"));
   // Retrace (bit 7 low) lasts the first 1.25 ms of each 20 ms frame.
-  while (rig.pc->now_us() % platform::kFramePeriodUs != 10) rig.pc->In(0x3B0);
+  while (rig.pc->now_us() % pc::kFramePeriodUs != 10) rig.pc->In(0x3B0);
   EXPECT_TRUE(picshow::HerculesPresent(rig.program));
 }
 
@@ -117,17 +129,17 @@ TEST(MemoryPresent, FindsOnlyMemoryThatAnswersAndLeavesThePattern) {
     Rig rig(Profile(c.profile));
     EXPECT_EQ(picshow::MemoryPresent(rig.program, c.segment), c.present) << c.profile << " " << std::hex << c.segment;
     if (c.present) {
-      EXPECT_EQ(platform::ReadWord(*rig.pc, c.segment, 0), 0x55AA);
-      EXPECT_EQ(platform::ReadWord(*rig.pc, c.segment, 2), 0xAA55);
-      EXPECT_EQ(platform::ReadWord(*rig.pc, c.segment, 30), 0xAA55);
-      EXPECT_EQ(platform::ReadWord(*rig.pc, c.segment, 32), 0x0720) << "the 17th word is left alone";
+      EXPECT_EQ(pc::ReadWord(*rig.pc, c.segment, 0), 0x55AA);
+      EXPECT_EQ(pc::ReadWord(*rig.pc, c.segment, 2), 0xAA55);
+      EXPECT_EQ(pc::ReadWord(*rig.pc, c.segment, 30), 0xAA55);
+      EXPECT_EQ(pc::ReadWord(*rig.pc, c.segment, 32), 0x0720) << "the 17th word is left alone";
     }
   }
 }
 
 TEST(MemoryPresent, ASingleBadWordMeansAbsent) {
   // A 4 KB card mirrored nowhere: a segment whose 16th word lies past its end.
-  platform::MachineProfile profile = Profile("mono");
+  pc::MachineProfile profile = Profile("mono");
   profile.mono_memory_bytes = 30;
   Rig rig(profile);
   EXPECT_FALSE(picshow::MemoryPresent(rig.program, 0xB000));

@@ -51,8 +51,8 @@ TEST(SetUpMode, EachKindAcceptsItsPicturesAndSetsItsMode) {
     Rig rig(Profile(c.profile), MakeImage(fields, {}));
     picshow::Set(rig.program, picshow::kAdapterKind, c.kind);
     const std::vector<std::uint8_t> text_before = rig.pc->video().colour_memory;
-    const std::string what = std::string(c.profile) + " kind " + std::to_string(c.kind) + " planes " +
-                             std::to_string(c.planes);
+    const std::string what =
+        std::string(c.profile) + " kind " + std::to_string(c.kind) + " planes " + std::to_string(c.planes);
     EXPECT_EQ(picshow::SetUpMode(rig.program), c.accepted) << what;
     EXPECT_EQ(rig.pc->video().bios_mode, c.bios_mode) << what;
     if (!c.accepted) {
@@ -145,7 +145,7 @@ TEST(LoadDacPalette, AllEntriesAtSixBits) {
   }
   picshow::Set(rig.program, picshow::kAdapterKind, picshow::kVga);
   ASSERT_TRUE(picshow::SetUpMode(rig.program));
-  const platform::VgaDac& dac = rig.pc->video().dac;
+  const pc::VgaDac& dac = rig.pc->video().dac;
   EXPECT_EQ(dac.pixel_mask, 0xFF);
   for (int i = 0; i < 256; ++i) {
     for (int component = 0; component < 3; ++component) {
@@ -166,7 +166,7 @@ TEST(ProgramHercules, GraphicsSetUpClearsExactlyTheFirstPage) {
   const auto& memory = rig.pc->video().mono_memory;
   EXPECT_EQ(std::count(memory.begin(), memory.begin() + 0x8000, 0), 0x8000);
   EXPECT_EQ(std::count(memory.begin() + 0x8000, memory.end(), 0xAA), 0x8000);
-  const platform::HerculesCard& card = rig.pc->video().hercules;
+  const pc::HerculesCard& card = rig.pc->video().hercules;
   EXPECT_EQ(card.config, 0x01);
   EXPECT_EQ(card.mode_control, 0x0A) << "graphics, video on";
   const std::array<std::uint8_t, 12> graphics = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02, 0x57, 0x57, 0x02, 0x03, 0, 0};
@@ -204,9 +204,9 @@ TEST(RestoreTextMode, EachKindGoesBackToItsText) {
     EXPECT_EQ(rig.pc->video().bios_mode, c.mode) << c.profile;
     if (c.kind == picshow::kHercules) {
       EXPECT_EQ(rig.pc->video().hercules.config, 0x00);
-      EXPECT_FALSE(platform::HerculesShowsGraphics(rig.pc->video().hercules));
+      EXPECT_FALSE(pc::HerculesShowsGraphics(rig.pc->video().hercules));
       for (std::uint16_t word = 0; word < 0x2000; word += 0x3FF) {
-        EXPECT_EQ(platform::ReadWord(*rig.pc, 0xB000, static_cast<std::uint16_t>(2 * word)), 0x0720) << word;
+        EXPECT_EQ(pc::ReadWord(*rig.pc, 0xB000, static_cast<std::uint16_t>(2 * word)), 0x0720) << word;
       }
     }
   }

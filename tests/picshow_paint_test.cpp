@@ -3,10 +3,10 @@
 // planes, short data, Height 0.
 #include <gtest/gtest.h>
 
+#include "pc/machine/video_picture.h"
 #include "picshow/detect_adapter.h"
 #include "picshow/display_modes.h"
 #include "picshow/paint_picture.h"
-#include "platform/video_picture.h"
 #include "tests/picshow_rig.h"
 
 namespace picshow_test {
@@ -56,8 +56,8 @@ TEST(PaintPicture, ByteCodesInMode13h) {
       {"a run of 63 ten bytes before the end drops the other 53",
        fields(2, 20, 2),
        {0xCA, 0x0A, 0xFF, 0x09, 0x33, 0xD3, 0x44},
-       {{0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x09, 0x09, 0x09, 0x09, 0x09, 0x09, 0x09,
-         0x09, 0x09, 0x09, 0x00, 0x00},
+       {{0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x09,
+         0x09, 0x09, 0x09, 0x09, 0x09, 0x09, 0x09, 0x09, 0x09, 0x00, 0x00},
         {0x33, 0x44, 0x44}}},
       {"a run code of count 0 takes its value and writes nothing",
        fields(1, 3, 2),
@@ -154,8 +154,8 @@ struct PlanarCase {
   const char* profile;
   std::uint16_t kind;
   PictureFields fields;
-  int plane_bytes;   // of the picture
-  int shown_bytes;   // of each plane line on the screen
+  int plane_bytes;  // of the picture
+  int shown_bytes;  // of each plane line on the screen
   int painted_lines;
 };
 
@@ -201,8 +201,8 @@ TEST(PaintPicture, PlanarPicturesPlaneByPlane) {
       for (int p = 0; p < 4; ++p) {
         Bytes expected(80, 0);
         if (y < c.painted_lines && p < planes) {
-          for (int i = 0; i < c.shown_bytes; ++i) expected[static_cast<std::size_t>(i)] =
-              static_cast<std::uint8_t>(1 + (p << 6) + (i + y) % 61);
+          for (int i = 0; i < c.shown_bytes; ++i)
+            expected[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(1 + (p << 6) + (i + y) % 61);
         }
         ASSERT_EQ(PlaneLine(rig, p, y, 80), expected) << c.what << ": line " << y << " plane " << p;
       }
@@ -219,7 +219,7 @@ TEST(PaintPicture, OnePlanePictureReachesAllPlanes) {
   f.encoding = 0;
   Rig rig(Profile("vga"), MakeImage(f, {0xF0, 0x0F}));
   SetUpAndPaint(rig, picshow::kVga);
-  const platform::PixelFrame frame = platform::PictureOfVideo(rig.pc->video()).value();
+  const pc::PixelFrame frame = pc::PictureOfVideo(rig.pc->video()).value();
   EXPECT_EQ(frame.pixels[0], 0xFFFFFFu) << "set pixels show as colour 15";
   EXPECT_EQ(frame.pixels[4], 0x000000u);
   EXPECT_EQ(frame.pixels[12], 0xFFFFFFu);
@@ -247,7 +247,7 @@ TEST(PaintPicture, OnePlanePictureOnCgaAndHerculesBanks) {
     EXPECT_EQ(rig.VideoByte(c.segment, 1), 0x42) << c.profile;
     EXPECT_EQ(rig.VideoByte(c.segment, c.line1), 0x24) << c.profile;
     EXPECT_EQ(rig.VideoByte(c.segment, static_cast<std::uint16_t>(c.line1 + 1)), 0x18) << c.profile;
-    const platform::PixelFrame frame = platform::PictureOfVideo(rig.pc->video()).value();
+    const pc::PixelFrame frame = pc::PictureOfVideo(rig.pc->video()).value();
     EXPECT_EQ(frame.pixels[0], c.lit) << c.profile;
     EXPECT_EQ(frame.pixels[1], 0x000000u) << c.profile;
     EXPECT_EQ(frame.pixels[static_cast<std::size_t>(frame.width + 2)], c.lit) << c.profile << ": line 1";
@@ -255,7 +255,8 @@ TEST(PaintPicture, OnePlanePictureOnCgaAndHerculesBanks) {
 }
 
 TEST(WorkOutDataStart, WhateverTheFieldHeldTheDataStartsAt0F80h) {
-  for (const std::uint16_t held : {std::uint16_t{0x0F7E}, std::uint16_t{0}, std::uint16_t{0x1234}, std::uint16_t{0xFFFF}}) {
+  for (const std::uint16_t held :
+       {std::uint16_t{0x0F7E}, std::uint16_t{0}, std::uint16_t{0x1234}, std::uint16_t{0xFFFF}}) {
     Rig rig(Profile("vga"));
     picshow::Set(rig.program, picshow::kDataOffset, held);
     picshow::WorkOutDataStart(rig.program);

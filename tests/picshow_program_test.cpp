@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "platform/snapshot/png_file.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ TEST(PicshowProgram, AdaptersThatCannotShowThePictureRefuseIt) {
     const char* output;
     int exit_code;
   };
-  for (const Case& c : {Case{"ega", "Inappropriate video card\r\n", 2}, Case{"cga", "Inappropriate video card\r\n", 2},
-                        Case{"hercules", "Inappropriate video card\r\n", 2},
-                        Case{"mono", "No graphics card available\r\n", 1},
-                        Case{"none", "No graphics card available\r\n", 1}}) {
+  for (const Case& c :
+       {Case{"ega", "Inappropriate video card\r\n", 2}, Case{"cga", "Inappropriate video card\r\n", 2},
+        Case{"hercules", "Inappropriate video card\r\n", 2}, Case{"mono", "No graphics card available\r\n", 1},
+        Case{"none", "No graphics card available\r\n", 1}}) {
     const ProgramRun run = RunPicshow(std::string("PC_KEYS=x PC_ADAPTER=") + c.adapter);
     EXPECT_EQ(run.output, c.output) << c.adapter;
     EXPECT_EQ(run.exit_code, c.exit_code) << c.adapter;

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "pc/machine/dos_loader.h"
+#include "pc/machine/machine.h"
+#include "pc/machine/profile.h"
 #include "picshow/image_layout.h"
 #include "picshow/program_image.h"
-#include "platform/dos_loader.h"
-#include "platform/headless_console.h"
-#include "platform/pc_machine.h"
-#include "platform/pc_profile.h"
+#include "platform/headless/headless_console.h"
 #include "tools/picture_builder.h"
 
 namespace picshow_test {
@@ -28,9 +28,7 @@ struct PictureFields {
   std::uint16_t encoding = 2;
 };
 
-inline platform::MachineProfile Profile(const std::string& name) {
-  return platform::FindMachineProfile(name).value();
-}
+inline pc::MachineProfile Profile(const std::string& name) { return pc::FindMachineProfile(name).value(); }
 
 // The built layout (messages, tables, working storage) with the header
 // fields and data replaced.
@@ -39,7 +37,7 @@ inline std::vector<std::uint8_t> MakeImage(const PictureFields& fields, const st
   blank.width = tools::kPictureWidth;
   blank.height = tools::kPictureHeight;
   blank.indices.assign(static_cast<std::size_t>(blank.width * blank.height), 0);
-  blank.palette.assign(tools::kTextColours.begin(), tools::kTextColours.end());
+  blank.palette.assign(pc::kPcTextColors.begin(), pc::kPcTextColors.end());
   const std::vector<std::uint8_t> exe = tools::BuildPictureProgram(blank, nullptr).value();
   std::vector<std::uint8_t> image(exe.begin() + tools::kExeHeaderBytes,
                                   exe.begin() + tools::kExeHeaderBytes + picshow::kDataStart);
@@ -65,13 +63,13 @@ inline std::vector<std::uint8_t> MakeImage(const PictureFields& fields, const st
 inline constexpr std::uint8_t kBeyondImage = 0x77;
 
 struct Rig {
-  explicit Rig(const platform::MachineProfile& profile, const std::vector<std::uint8_t>& image = MakeImage({}, {}),
+  explicit Rig(const pc::MachineProfile& profile, const std::vector<std::uint8_t>& image = MakeImage({}, {}),
                std::vector<std::uint8_t> keys = {'x'})
-      : console(std::move(keys)), pc(std::make_unique<platform::PcMachine>(profile, console)) {
+      : console(std::move(keys)), pc(std::make_unique<pc::PcMachine>(profile, console)) {
     program.pc = pc.get();
     program.code_segment = pc->LoadProgram(image).value();
     program.image_bytes = static_cast<std::uint32_t>(image.size());
-    const std::uint32_t end = platform::LinearAddress(program.code_segment, 0) + program.image_bytes;
+    const std::uint32_t end = pc::LinearAddress(program.code_segment, 0) + program.image_bytes;
     for (std::uint32_t at = end; at < end + 0x2000; ++at) {
       pc->WriteByte(static_cast<std::uint16_t>(at >> 4), static_cast<std::uint16_t>(at & 0xF), kBeyondImage);
     }
@@ -81,7 +79,7 @@ struct Rig {
   std::uint8_t VideoByte(std::uint16_t segment, std::uint16_t offset) { return pc->ReadByte(segment, offset); }
 
   platform::HeadlessConsole console;
-  std::unique_ptr<platform::PcMachine> pc;
+  std::unique_ptr<pc::PcMachine> pc;
   picshow::Program program;
 };
 

@@ -49,7 +49,8 @@ TEST(PicshowInTmux, ShowsThePictureAndAnyKeyGivesTheShellBack) {
   ASSERT_TRUE(tmux.WaitUntil([&](const std::string&) {
     seen = LookAt(tmux.CaptureCells());
     return seen.rgb_cells > 80 * 20 && seen.sun_cells > 4;
-  })) << "truecolour cells " << seen.rgb_cells << ", sun cells " << seen.sun_cells << "\n"
+  })) << "truecolour cells "
+      << seen.rgb_cells << ", sun cells " << seen.sun_cells << "\n"
       << tmux.CaptureEscapes();
 
   ASSERT_TRUE(tmux.SendKeys({"Down"}));

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "pc/machine/video_picture.h"
 #include "picshow/detect_adapter.h"
 #include "picshow/display_modes.h"
 #include "picshow/paint_picture.h"
-#include "platform/video_picture.h"
 #include "tests/picshow_rig.h"
 #include "tools/pcx_file.h"
 #include "tools/scene_render.h"
@@ -80,7 +80,9 @@ TEST(BuildPictureProgram, WritesTheWholeLayout) {
                                            {picshow::kAdapterKind, 0xFFFF}}) {
     EXPECT_EQ(WordAt(image, f.field.offset), f.value) << "field at " << f.field.offset;
   }
-  auto text = [&image](std::size_t at, std::size_t n) { return std::string(image.begin() + at, image.begin() + at + n); };
+  auto text = [&image](std::size_t at, std::size_t n) {
+    return std::string(image.begin() + at, image.begin() + at + n);
+  };
   EXPECT_EQ(text(0x1D, 25), std::string("Lumenprismatica 6.0\0\0\0\0\0\0", 25));
   EXPECT_EQ(text(0x336, 29), "No graphics card available\r\n$");
   EXPECT_EQ(text(0x353, 27), "Inappropriate video card\r\n$");
@@ -97,21 +99,22 @@ TEST(BuildPictureProgram, WritesTheWholeLayout) {
   EXPECT_EQ(std::count(image.begin() + static_cast<std::ptrdiff_t>(code_end), image.begin() + 0xF80, 0),
             static_cast<std::ptrdiff_t>(0xF80 - code_end));
   for (std::size_t i = 0; i < 16; ++i) {
-    const std::uint32_t rgb = (std::uint32_t{image[0x36 + 3 * i]} << 16) | (image[0x37 + 3 * i] << 8) | image[0x38 + 3 * i];
-    EXPECT_EQ(rgb, tools::kTextColours[i]) << "entry " << i;
+    const std::uint32_t rgb =
+        (std::uint32_t{image[0x36 + 3 * i]} << 16) | (image[0x37 + 3 * i] << 8) | image[0x38 + 3 * i];
+    EXPECT_EQ(rgb, pc::kPcTextColors[i]) << "entry " << i;
   }
 }
 
 TEST(BuildPictureProgram, PaintedInMode13hGivesBackTheSourcePixelForPixel) {
   const platform::IndexedPicture scene = Scene();
   const Bytes exe = Built(scene);
-  const auto image = platform::ExecutableImage(exe, nullptr).value();
+  const auto image = pc::ExecutableImage(exe, nullptr).value();
   Rig rig(Profile("vga"), Bytes(image.begin(), image.end()));
   picshow::WorkOutDataStart(rig.program);
   picshow::Set(rig.program, picshow::kAdapterKind, picshow::DetectAdapter(rig.program));
   ASSERT_TRUE(picshow::SetUpMode(rig.program));
   picshow::PaintPicture(rig.program);
-  const platform::PixelFrame frame = platform::PictureOfVideo(rig.pc->video()).value();
+  const pc::PixelFrame frame = pc::PictureOfVideo(rig.pc->video()).value();
   ASSERT_EQ(frame.width, 320);
   ASSERT_EQ(frame.height, 200);
   for (int at = 0; at < 320 * 200; ++at) {
@@ -134,7 +137,7 @@ TEST(FitTextColours, RenumbersAPaletteWithoutThemAndRefusesTooMany) {
   const auto fitted = tools::FitTextColours(picture, &error);
   ASSERT_TRUE(fitted) << error;
   EXPECT_EQ(fitted->palette.size(), 256u);
-  EXPECT_TRUE(std::equal(tools::kTextColours.begin(), tools::kTextColours.end(), fitted->palette.begin()));
+  EXPECT_TRUE(std::equal(pc::kPcTextColors.begin(), pc::kPcTextColors.end(), fitted->palette.begin()));
   EXPECT_EQ(fitted->palette[16], 0x123456u);
   EXPECT_EQ(fitted->palette[17], 0xABCDEFu);
   EXPECT_EQ(Bytes(fitted->indices.begin(), fitted->indices.begin() + 4), (Bytes{16, 15, 17, 16}));
@@ -236,7 +239,7 @@ TEST(BuildPictureProgram, RefusesAPictureThatDoesNotFitItsFormNamingTheLimit) {
   };
   // Every other pixel C0h or more: two code bytes a pixel, more than a line may take.
   platform::IndexedPicture coded = Stripes(32767, 1, 2);
-  coded.palette.assign(tools::kTextColours.begin(), tools::kTextColours.end());  // kept as it is
+  coded.palette.assign(pc::kPcTextColors.begin(), pc::kPcTextColors.end());  // kept as it is
   coded.palette.resize(256, 0);
   for (std::size_t x = 0; x < coded.indices.size(); ++x) coded.indices[x] = static_cast<std::uint8_t>(x % 2 ? 0xC1 : 0xC2);
   coded.palette[0xC1] = 0x123456;

@@ -1,4 +1,4 @@
-#include "platform/png_file.h"
+#include "platform/snapshot/png_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 std::string TempPath(const std::string& name) { return ::testing::TempDir() + name; }
 
 TEST(PngFile, RgbFrameComesBackPixelForPixel) {
-  PixelFrame frame;
+  pc::PixelFrame frame;
   frame.width = 3;
   frame.height = 2;
   frame.pixels = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF};
@@ -41,7 +41,7 @@ TEST(PngFile, PalettePictureKeepsItsOwnIndices) {
 }
 
 TEST(PngFile, TruecolourPictureIsNumberedInOrderOfFirstAppearance) {
-  PixelFrame frame;
+  pc::PixelFrame frame;
   frame.width = 4;
   frame.height = 1;
   frame.pixels = {0x00FF00, 0x000000, 0x00FF00, 0x808080};
@@ -56,7 +56,7 @@ TEST(PngFile, TruecolourPictureIsNumberedInOrderOfFirstAppearance) {
 
 TEST(PngFile, RefusesWhatItCannotUse) {
   std::string error;
-  PixelFrame many;
+  pc::PixelFrame many;
   many.width = 257;
   many.height = 1;
   for (std::uint32_t i = 0; i < 257; ++i) many.pixels.push_back(i);
@@ -70,7 +70,7 @@ TEST(PngFile, RefusesWhatItCannotUse) {
   EXPECT_FALSE(ReadPng(junk_path, &error));
   EXPECT_FALSE(ReadIndexedPng(TempPath("missing.png"), &error));
 
-  PixelFrame wide;
+  pc::PixelFrame wide;
   wide.width = 4097;
   wide.height = 1;
   wide.pixels.assign(4097, 0);
@@ -78,7 +78,7 @@ TEST(PngFile, RefusesWhatItCannotUse) {
   ASSERT_TRUE(WritePng(wide_path, wide, &error)) << error;
   EXPECT_FALSE(ReadPng(wide_path, &error));
 
-  PixelFrame empty;
+  pc::PixelFrame empty;
   EXPECT_FALSE(WritePng(TempPath("empty.png"), empty, &error));
   EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", many, &error));
 }

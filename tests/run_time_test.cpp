@@ -1,4 +1,4 @@
-#include "reader/run_time.h"
+#include "reader/screen/run_time.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,8 @@ TEST(RunError, ReportsThreeDigitsAnAddressAndEndsWithTheNumber) {
 }
 
 TEST(DosErrorFromErrno, MapsLinuxErrorsToDosNumbers) {
-  const std::pair<int, int> cases[] = {{ENOENT, 2},  {ENOTDIR, 3}, {EMFILE, 4}, {ENFILE, 4},
-                                       {EACCES, 5},  {EISDIR, 5},  {EROFS, 5},  {EIO, 152},
-                                       {ENXIO, 152}, {EBADF, 6}};
+  const std::pair<int, int> cases[] = {{ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4}, {ENFILE, 4},  {EACCES, 5},
+                                       {EISDIR, 5}, {EROFS, 5},   {EIO, 152},  {ENXIO, 152}, {EBADF, 6}};
   for (const auto& [linux_error, dos_error] : cases) {
     EXPECT_EQ(DosErrorFromErrno(linux_error), dos_error) << "errno " << linux_error;
   }

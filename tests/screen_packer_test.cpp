@@ -32,8 +32,8 @@ reader::TextScreen Expand(const std::vector<std::uint8_t>& image) {
 void ExpectSameScreen(const reader::TextScreen& want, const reader::TextScreen& got, const std::string& what) {
   for (int i = 0; i < reader::kScreenCells; ++i) {
     ASSERT_TRUE(want[i].Char == got[i].Char && want[i].Attr == got[i].Attr)
-        << what << ": row " << i / 80 + 1 << " col " << i % 80 + 1 << " want " << std::hex << int(want[i].Char)
-        << "/" << int(want[i].Attr) << " got " << int(got[i].Char) << "/" << int(got[i].Attr);
+        << what << ": row " << i / 80 + 1 << " col " << i % 80 + 1 << " want " << std::hex << int(want[i].Char) << "/"
+        << int(want[i].Attr) << " got " << int(got[i].Char) << "/" << int(got[i].Attr);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/snapshot.h"
+#include "platform/snapshot/snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,15 @@ namespace platform {
 namespace {
 
 TEST(TextSnapshot, FourHexDigitsPerCellAndRoundTrips) {
-  std::array<std::uint8_t, kTextBytes> cells{};
-  for (int i = 0; i < kTextCells; ++i) {
+  std::array<std::uint8_t, pc::kTextBytes> cells{};
+  for (int i = 0; i < pc::kTextCells; ++i) {
     cells[i * 2] = 32;
     cells[i * 2 + 1] = 0x07;
   }
   cells[0] = 0xDB;
   cells[1] = 0x8F;
-  cells[kTextBytes - 2] = 'z';
-  const std::string text = FormatTextSnapshot(TextMemory(cells));
+  cells[pc::kTextBytes - 2] = 'z';
+  const std::string text = FormatTextSnapshot(pc::TextMemory(cells));
   ASSERT_EQ(text.size(), 25u * (80 * 4 + 1));
   EXPECT_EQ(text.substr(0, 8), "DB8F2007");
   EXPECT_EQ(text.substr(text.size() - 5), "7A07\n");

@@ -3,3 +3,4 @@
 # screen back as cells (tests/support/tmux_driver.h).
 add_library(tmux_driver STATIC ${CMAKE_CURRENT_LIST_DIR}/support/tmux_driver.cpp)
 target_include_directories(tmux_driver PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(tmux_driver PUBLIC pc)

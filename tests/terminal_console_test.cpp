@@ -2,8 +2,8 @@
 // terminal of a given size.
 #include <gtest/gtest.h>
 
-#include "platform/terminal_console.h"
-#include "platform/terminal_pixels.h"
+#include "platform/terminal/terminal_console.h"
+#include "platform/terminal/terminal_pixels.h"
 
 namespace platform {
 namespace {
@@ -19,7 +19,7 @@ TEST(TerminalPixels, PictureKeepsItsShapeOnAnyTerminal) {
       {200, 50, 133, 50},  // wide terminal
       {4, 2, 4, 2},        // tiny: 4 wide, 3 dots tall
   };
-  PixelFrame frame;
+  pc::PixelFrame frame;
   frame.width = 320;
   frame.height = 200;
   for (const Case& c : cases) {
@@ -32,7 +32,7 @@ TEST(TerminalPixels, PictureKeepsItsShapeOnAnyTerminal) {
 TEST(TerminalPixels, EachCellShowsTheUpperAndLowerDotsColours) {
   // 2x2 pixels on 2 columns x 1 row: upper-left red, lower-left green,
   // upper-right blue, lower-right white.
-  PixelFrame frame;
+  pc::PixelFrame frame;
   frame.width = 2;
   frame.height = 2;
   frame.pixels = {0xFF0000, 0x0000FF, 0x00FF00, 0xFFFFFF};
@@ -40,7 +40,7 @@ TEST(TerminalPixels, EachCellShowsTheUpperAndLowerDotsColours) {
   EXPECT_NE(out.find("\x1b[38;2;255;0;0;48;2;0;255;0m\u2580"), std::string::npos) << out;
   EXPECT_NE(out.find("\x1b[38;2;0;0;255;48;2;255;255;255m\u2580"), std::string::npos) << out;
   // An empty frame paints nothing but the clear.
-  EXPECT_EQ(PaintPixels(PixelFrame{}, PixelLayout{2, 1}), "\x1b[0m\x1b[H\x1b[2J");
+  EXPECT_EQ(PaintPixels(pc::PixelFrame{}, PixelLayout{2, 1}), "\x1b[0m\x1b[H\x1b[2J");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cp437.h"
-#include "platform/text_picture.h"
+#include "pc/cp437.h"
+#include "pc/text_picture.h"
 #include "tests/support/tmux_driver.h"
 
 #ifndef ZAVOVU_PROBE
@@ -70,20 +70,22 @@ TEST(TerminalDisplay, ShowsEveryCodeAsItsGlyphInItsColours) {
       const auto& cell = screen.At(code / 80, code % 80);
       const int fg = code % 16;
       const int bg = (code / 16) % 8;
-      const std::string where = std::string(mode.truecolor ? "24-bit" : "16 colours") + ", code " + std::to_string(code);
+      const std::string where =
+          std::string(mode.truecolor ? "24-bit" : "16 colours") + ", code " + std::to_string(code);
       const bool blank = code == 0 || code == 32 || code == 255;
       if (blank) {
         EXPECT_TRUE(cell.ch == U' ' || cell.ch == U'\u00A0') << where;
       } else {
-        EXPECT_EQ(static_cast<std::uint32_t>(cell.ch), static_cast<std::uint32_t>(platform::Cp437ToUnicode(static_cast<std::uint8_t>(code))))
+        EXPECT_EQ(static_cast<std::uint32_t>(cell.ch),
+                  static_cast<std::uint32_t>(pc::Cp437ToUnicode(static_cast<std::uint8_t>(code))))
             << where;
       }
-      const TermColor want_bg = mode.truecolor ? TermColor::Rgb(platform::kPcTextColors[static_cast<std::size_t>(bg)])
+      const TermColor want_bg = mode.truecolor ? TermColor::Rgb(pc::kPcTextColors[static_cast<std::size_t>(bg)])
                                                : TermColor::Indexed(kPcToAnsi[static_cast<std::size_t>(bg)]);
       EXPECT_EQ(Describe(cell.bg), Describe(want_bg)) << where;
       if (!blank) {
         const TermColor want_fg =
-            mode.truecolor ? TermColor::Rgb(platform::kPcTextColors[static_cast<std::size_t>(fg)])
+            mode.truecolor ? TermColor::Rgb(pc::kPcTextColors[static_cast<std::size_t>(fg)])
                            : TermColor::Indexed(kPcToAnsi[static_cast<std::size_t>(fg % 8)] + (fg >= 8 ? 8 : 0));
         EXPECT_EQ(Describe(cell.fg), Describe(want_fg)) << where;
         EXPECT_EQ(cell.blink, code >= 240) << where;
@@ -112,7 +114,13 @@ TEST(TerminalDisplay, KeysArriveAsPcKeyBytes) {
       {"ctrl-right", {}, "\x1b[1;5C", "", "00 4D"},
       {"ss3 home", {}, "\x1bOH", "", "00 47"},
       {"rxvt end", {}, "\x1b[8~", "", "00 4F"},
-      {"unknown sequence gives nothing", {}, "\x1b[24~" "q", "", "71"},
+      {"function keys through tmux", {"F1", "F10"}, "", "", "00 3B 00 44"},
+      {"unknown sequence gives nothing",
+       {},
+       "\x1b[16~"
+       "q",
+       "",
+       "71"},
       {"code page letters", {}, "", "\xc3\xa9\xe2\x96\x88", "82 DB"},
   };
   for (const Case& c : cases) {
@@ -189,10 +197,10 @@ TEST(TerminalDisplay, PicturesShowAsHalfBlocksAndTextComesBack) {
 TEST(TerminalDisplay, EveryWayOutGivesTheTerminalBack) {
   struct Case {
     const char* name;
-    const char* key;    // a key to end it, or
-    int signal_number;  // a signal to end it
-    int status;         // as the shell reports it
-    const char* report; // text the program leaves below the screen
+    const char* key;     // a key to end it, or
+    int signal_number;   // a signal to end it
+    int status;          // as the shell reports it
+    const char* report;  // text the program leaves below the screen
   };
   const Case cases[] = {
       {"normal end", "x", 0, 42, ""},
@@ -224,7 +232,9 @@ TEST(TerminalDisplay, EveryWayOutGivesTheTerminalBack) {
       // Wait for the shell's prompt ("$ " or "# ", trimmed) on a line of its own.
       ASSERT_TRUE(tmux.WaitUntil([](const std::string& s) {
         return s.find("\n#\n") != std::string::npos || s.find("\n$\n") != std::string::npos;
-      })) << c.name << "\n" << tmux.Capture();
+      })) << c.name
+          << "\n"
+          << tmux.Capture();
     }
     const std::string after = tmux.Capture();
     if (c.status >= 0) {
@@ -239,15 +249,15 @@ TEST(TerminalDisplay, EveryWayOutGivesTheTerminalBack) {
     }
     const auto modes = tmux.CheckTerminalModes();
     ASSERT_TRUE(modes) << c.name << "\n" << tmux.Capture();
-    EXPECT_TRUE(modes->canonical && modes->echo && modes->signals && modes->output_processing)
-        << c.name << "\n" << modes->stty;
+    EXPECT_TRUE(modes->canonical && modes->echo && modes->signals && modes->output_processing) << c.name << "\n"
+                                                                                               << modes->stty;
     // Auto-wrap is back on: a long line wraps instead of piling up at the
     // right edge.
     ASSERT_TRUE(tmux.SendText("clear; printf '%0100d\\n' 0 | tr 0 w; echo \"WRAP\"\"DONE\""));
     ASSERT_TRUE(tmux.SendKeys({"Enter"}));
     ASSERT_TRUE(tmux.WaitForText("WRAPDONE")) << c.name;
-    EXPECT_NE(tmux.Capture().find("\n" + std::string(20, 'w') + "\n"), std::string::npos)
-        << c.name << ": no wrap\n" << tmux.Capture();
+    EXPECT_NE(tmux.Capture().find("\n" + std::string(20, 'w') + "\n"), std::string::npos) << c.name << ": no wrap\n"
+                                                                                          << tmux.Capture();
   }
 }
 
@@ -259,7 +269,8 @@ TEST(TerminalDisplay, WithoutATerminalSaysSoAndExitsWithOne) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   std::ifstream err(err_path);
   std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "terminal_probe: standard input and output must be a terminal (PC_DISPLAY=headless runs without one)\n");
+  EXPECT_EQ(text,
+            "terminal_probe: standard input and output must be a terminal (PC_DISPLAY=headless runs without one)\n");
 }
 
 TEST(TerminalDisplay, IdlePollingCostsAlmostNoProcessorTime) {

@@ -2,23 +2,24 @@
 // small strict terminal model, and the model's cells must look like the
 // screen (a blank shows only its background), with nothing sent that a
 // terminal would take as a control.
-#include "platform/terminal_presenter.h"
+#include "pc/attribute.h"
+#include "platform/terminal/terminal_presenter.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 #include "tests/terminal_model.h"
 
 namespace platform {
 namespace {
 
-using Screen = std::array<std::uint8_t, kTextBytes>;
+using Screen = std::array<std::uint8_t, pc::kTextBytes>;
 
 Screen Filled(std::uint8_t ch, std::uint8_t attr) {
   Screen s{};
-  for (int i = 0; i < kTextCells; ++i) {
+  for (int i = 0; i < pc::kTextCells; ++i) {
     s[static_cast<std::size_t>(2 * i)] = ch;
     s[static_cast<std::size_t>(2 * i + 1)] = attr;
   }
@@ -26,20 +27,21 @@ Screen Filled(std::uint8_t ch, std::uint8_t attr) {
 }
 
 void SetCell(Screen& s, int row, int column, std::uint8_t ch, std::uint8_t attr) {
-  s[static_cast<std::size_t>((row * kTextColumns + column) * 2)] = ch;
-  s[static_cast<std::size_t>((row * kTextColumns + column) * 2 + 1)] = attr;
+  s[static_cast<std::size_t>((row * pc::kTextColumns + column) * 2)] = ch;
+  s[static_cast<std::size_t>((row * pc::kTextColumns + column) * 2 + 1)] = attr;
 }
 
 // A board-like screen: runs of glyphs and blanks in a few colours.
 Screen RandomScreen(std::mt19937& rng) {
   Screen s{};
   std::uniform_int_distribution<int> any(0, 255);
-  for (int i = 0; i < kTextCells;) {
+  for (int i = 0; i < pc::kTextCells;) {
     const int run = 1 + any(rng) % 12;
     const auto attr = static_cast<std::uint8_t>(any(rng));
     const bool blank = any(rng) % 3 == 0;
-    for (int k = 0; k < run && i < kTextCells; ++k, ++i) {
-      s[static_cast<std::size_t>(2 * i)] = blank ? static_cast<std::uint8_t>(" \0\xff"[k % 3]) : static_cast<std::uint8_t>(any(rng));
+    for (int k = 0; k < run && i < pc::kTextCells; ++k, ++i) {
+      s[static_cast<std::size_t>(2 * i)] =
+          blank ? static_cast<std::uint8_t>(" \0\xff"[k % 3]) : static_cast<std::uint8_t>(any(rng));
       s[static_cast<std::size_t>(2 * i + 1)] = attr;
     }
   }
@@ -50,15 +52,16 @@ Screen RandomScreen(std::mt19937& rng) {
 std::string Differences(const TerminalModel& model, const Screen& s) {
   std::string out;
   int shown = 0;
-  for (int i = 0; i < kTextCells && shown < 5; ++i) {
+  for (int i = 0; i < pc::kTextCells && shown < 5; ++i) {
     const std::uint8_t ch = s[static_cast<std::size_t>(2 * i)];
     const std::uint8_t attr = s[static_cast<std::size_t>(2 * i + 1)];
-    const ModelCell& cell = model.At(i / kTextColumns, i % kTextColumns);
+    const ModelCell& cell = model.At(i / pc::kTextColumns, i % pc::kTextColumns);
     bool same = cell.background == ((attr >> 4) & 7);
-    if (IsBlankGlyph(ch)) {
+    if (pc::IsBlankGlyph(ch)) {
       same = same && (cell.ch == U' ' || cell.ch == U'\u00A0');
     } else {
-      same = same && cell.ch == Cp437ToUnicode(ch) && cell.foreground == (attr & 15) && cell.blink == ((attr & 0x80) != 0);
+      same = same && cell.ch == pc::Cp437ToUnicode(ch) && cell.foreground == (attr & 15) &&
+             cell.blink == ((attr & 0x80) != 0);
     }
     if (!same) {
       char text[96];
@@ -78,8 +81,8 @@ std::string Problems(const TerminalModel& model) {
 }
 
 // A terminal as the console leaves it for presenting: auto-wrap off.
-TerminalModel FreshModel(int columns = kTextColumns) {
-  TerminalModel model = MakeTerminalModel(columns, kTextRows);
+TerminalModel FreshModel(int columns = pc::kTextColumns) {
+  TerminalModel model = MakeTerminalModel(columns, pc::kTextRows);
   FeedTerminalModel(model, "\x1b[?7l");
   return model;
 }
@@ -121,11 +124,11 @@ TEST(TerminalPresenter, FullPaintAndEveryLaterPresentShowTheScreen) {
       for (int step = 0; step < 40; ++step) {
         const int changes = 1 + any(rng) % 30;
         for (int k = 0; k < changes; ++k) {
-          const int row = any(rng) % kTextRows;
-          const int column = any(rng) % kTextColumns;
+          const int row = any(rng) % pc::kTextRows;
+          const int column = any(rng) % pc::kTextColumns;
           const int run = 1 + any(rng) % (any(rng) % 4 == 0 ? 80 : 3);
           const auto attr = static_cast<std::uint8_t>(any(rng));
-          for (int c = column; c < std::min(kTextColumns, column + run); ++c) {
+          for (int c = column; c < std::min(pc::kTextColumns, column + run); ++c) {
             SetCell(screen, row, c, any(rng) % 2 ? ' ' : static_cast<std::uint8_t>(any(rng)), attr);
           }
         }
@@ -194,7 +197,7 @@ TEST(TerminalPresenter, EveryCodeGoesOutAsItsGlyphAndNeverAsAControl) {
     // All 256 codes in every attribute, in order, so every code sits at
     // many places and next to every other kind of cell.
     Screen screen{};
-    for (int i = 0; i < kTextCells; ++i) {
+    for (int i = 0; i < pc::kTextCells; ++i) {
       screen[static_cast<std::size_t>(2 * i)] = static_cast<std::uint8_t>(i % 256);
       screen[static_cast<std::size_t>(2 * i + 1)] = static_cast<std::uint8_t>((i * 7) % 256);
     }
@@ -205,11 +208,12 @@ TEST(TerminalPresenter, EveryCodeGoesOutAsItsGlyphAndNeverAsAControl) {
     FeedTerminalModel(model, out);
     EXPECT_EQ(Problems(model), "") << mode.name;
     for (int code = 0; code < 256; ++code) {
-      const ModelCell& cell = model.At(code / kTextColumns, code % kTextColumns);
-      if (IsBlankGlyph(static_cast<std::uint8_t>(code))) {
+      const ModelCell& cell = model.At(code / pc::kTextColumns, code % pc::kTextColumns);
+      if (pc::IsBlankGlyph(static_cast<std::uint8_t>(code))) {
         EXPECT_TRUE(cell.ch == U' ' || cell.ch == U'\u00A0') << "code " << code;
       } else {
-        EXPECT_EQ(static_cast<std::uint32_t>(cell.ch), static_cast<std::uint32_t>(Cp437ToUnicode(static_cast<std::uint8_t>(code))))
+        EXPECT_EQ(static_cast<std::uint32_t>(cell.ch),
+                  static_cast<std::uint32_t>(pc::Cp437ToUnicode(static_cast<std::uint8_t>(code))))
             << "code " << code;
       }
     }
@@ -230,11 +234,10 @@ TEST(TerminalPresenter, ColoursFollowTheModeAndBrightIsNeverBold) {
     const char* rgb_fg;
   };
   const Case cases[] = {
-      {0, "30", "40", "38;2;0;0;0"},       {1, "34", "44", "38;2;0;0;170"},
-      {3, "36", "46", "38;2;0;170;170"},   {4, "31", "41", "38;2;170;0;0"},
-      {6, "33", "43", "38;2;170;85;0"},    {7, "37", "47", "38;2;170;170;170"},
-      {8, "90", "40", "38;2;85;85;85"},    {9, "94", "44", "38;2;85;85;255"},
-      {14, "93", "43", "38;2;255;255;85"}, {15, "97", "47", "38;2;255;255;255"},
+      {0, "30", "40", "38;2;0;0;0"},        {1, "34", "44", "38;2;0;0;170"},   {3, "36", "46", "38;2;0;170;170"},
+      {4, "31", "41", "38;2;170;0;0"},      {6, "33", "43", "38;2;170;85;0"},  {7, "37", "47", "38;2;170;170;170"},
+      {8, "90", "40", "38;2;85;85;85"},     {9, "94", "44", "38;2;85;85;255"}, {14, "93", "43", "38;2;255;255;85"},
+      {15, "97", "47", "38;2;255;255;255"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ForegroundParameters(ColorMode::kAnsi16, c.color), c.ansi_fg) << int(c.color);

@@ -17,14 +17,13 @@
 
 namespace {
 
-using platform::kTextColumns;
+using pc::kTextColumns;
 
-constexpr int kEchoRow = 7;    // 0-based
+constexpr int kEchoRow = 7;  // 0-based
 constexpr int kCountRow = 10;
 constexpr int kMaxEchoed = 52;
 
-void Put(std::array<std::uint8_t, platform::kTextBytes>& text, int row, int column, const std::string& s,
-         std::uint8_t attr) {
+void Put(std::array<std::uint8_t, pc::kTextBytes>& text, int row, int column, const std::string& s, std::uint8_t attr) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const auto at = static_cast<std::size_t>((row * kTextColumns + column) * 2) + 2 * i;
     if (at + 1 >= text.size()) return;
@@ -33,8 +32,8 @@ void Put(std::array<std::uint8_t, platform::kTextBytes>& text, int row, int colu
   }
 }
 
-platform::PixelFrame HalfAndHalf() {
-  platform::PixelFrame frame;
+pc::PixelFrame HalfAndHalf() {
+  pc::PixelFrame frame;
   frame.width = 320;
   frame.height = 200;
   frame.pixels.resize(320 * 200);
@@ -43,10 +42,10 @@ platform::PixelFrame HalfAndHalf() {
   return frame;
 }
 
-using TextBuffer = std::array<std::uint8_t, platform::kTextBytes>;
+using TextBuffer = std::array<std::uint8_t, pc::kTextBytes>;
 
 int RunProbe(platform::Console& console, TextBuffer& text) {
-  for (int i = 0; i < platform::kTextCells; ++i) {
+  for (int i = 0; i < pc::kTextCells; ++i) {
     text[static_cast<std::size_t>(2 * i)] = ' ';
     text[static_cast<std::size_t>(2 * i + 1)] = 0x07;
   }
@@ -58,7 +57,7 @@ int RunProbe(platform::Console& console, TextBuffer& text) {
   Put(text, 5, 0, "READY", 0x07);
   Put(text, kCountRow, 0, "KEYS 0", 0x07);
   console.AttachText(text);
-  console.SetCursorShape(platform::kCursorHidden);
+  console.SetCursorShape(pc::kCursorHidden);
   int count = 0;
   for (;;) {
     while (!console.KeyWaiting()) {

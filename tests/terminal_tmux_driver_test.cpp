@@ -28,7 +28,10 @@ TEST(TmuxCaptureDecoder, ReadsCharactersAndColoursOfEachCell) {
       {"rgb with colons", "\x1b[48:2:1:2:3mX", 0, 0, U'X', TermColor::Default(), TermColor::Rgb(0x010203), false},
       {"blink", "\x1b[5mX", 0, 0, U'X', TermColor::Default(), TermColor::Default(), true},
       {"reset", "\x1b[31;5m\x1b[0mX", 0, 0, U'X', TermColor::Default(), TermColor::Default(), false},
-      {"utf-8", "a\xe2\x98\xba" "b", 0, 1, U'\u263A', TermColor::Default(), TermColor::Default(), false},
+      {"utf-8",
+       "a\xe2\x98\xba"
+       "b",
+       0, 1, U'\u263A', TermColor::Default(), TermColor::Default(), false},
       {"second row", "a\n \x1b[32mq", 1, 1, U'q', TermColor::Indexed(2), TermColor::Default(), false},
       {"pen carries to next row", "\x1b[33ma\nq", 1, 0, U'q', TermColor::Indexed(3), TermColor::Default(), false},
       {"trimmed blank", "a", 0, 5, U' ', TermColor::Default(), TermColor::Default(), false},
@@ -44,7 +47,8 @@ TEST(TmuxCaptureDecoder, ReadsCharactersAndColoursOfEachCell) {
 }
 
 TEST(TmuxSessionLive, DirectCommandShowsTextAndReportsItsExit) {
-  TmuxSession tmux({.command = {"sh", "-c", "printf '\\033[35mhello\\033[0m'; read x; exit 7"}, .columns = 40, .rows = 5});
+  TmuxSession tmux(
+      {.command = {"sh", "-c", "printf '\\033[35mhello\\033[0m'; read x; exit 7"}, .columns = 40, .rows = 5});
   ASSERT_TRUE(tmux.ok()) << tmux.error();
   ASSERT_TRUE(tmux.WaitForText("hello")) << tmux.Capture();
   const TermScreen screen = tmux.CaptureCells();

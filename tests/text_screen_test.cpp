@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/headless_console.h"
+#include "platform/headless/headless_console.h"
 #include "platform/program_exit.h"
 
 namespace reader {
@@ -27,13 +27,21 @@ struct PutTextCase {
 TEST(PutText, WritesByTheLinearAddressRule) {
   const std::vector<PutTextCase> cases = {
       {"empty string", 10, 3, "", {}, 10},
-      {"wraps into the next row", 75, 3, "ABCDEFGHIJ",
-       {{3, 75}, {3, 76}, {3, 77}, {3, 78}, {3, 79}, {3, 80}, {4, 1}, {4, 2}, {4, 3}, {4, 4}}, 85},
+      {"wraps into the next row",
+       75,
+       3,
+       "ABCDEFGHIJ",
+       {{3, 75}, {3, 76}, {3, 77}, {3, 78}, {3, 79}, {3, 80}, {4, 1}, {4, 2}, {4, 3}, {4, 4}},
+       85},
       {"drops what falls past the last cell", 78, 25, "ABCDE", {{25, 78}, {25, 79}, {25, 80}}, 83},
       {"column 0 is column 80 of the row above", 0, 2, "A", {{1, 80}}, 1},
       {"row 0 lies before the screen", 5, 0, "AB", {}, 7},
-      {"write column wraps modulo 256", 250, 1, "ABCDEFGHIJ",
-       {{1, 250}, {1, 251}, {1, 252}, {1, 253}, {1, 254}, {1, 255}, {1, 256}, {1, 257}, {1, 258}, {1, 259}}, 4},
+      {"write column wraps modulo 256",
+       250,
+       1,
+       "ABCDEFGHIJ",
+       {{1, 250}, {1, 251}, {1, 252}, {1, 253}, {1, 254}, {1, 255}, {1, 256}, {1, 257}, {1, 258}, {1, 259}},
+       4},
   };
   for (const auto& c : cases) {
     Fixture f;
@@ -68,10 +76,10 @@ TEST(Attributes, ForegroundAndBackgroundFollowThePcBits) {
     std::uint8_t after;
   };
   const Case cases[] = {
-      {0x9F, true, 14, 0x1E},   // blink cleared, background kept
-      {0x8E, false, 1, 0x9E},   // blink kept
-      {0x0E, false, 9, 0x9E},   // bit 3 of the colour lands in blink
-      {0x00, true, 0x1F, 0x1F}, // a colour above 15 is ORed in whole
+      {0x9F, true, 14, 0x1E},    // blink cleared, background kept
+      {0x8E, false, 1, 0x9E},    // blink kept
+      {0x0E, false, 9, 0x9E},    // bit 3 of the colour lands in blink
+      {0x00, true, 0x1F, 0x1F},  // a colour above 15 is ORed in whole
       {0xFF, false, 0, 0x8F},
   };
   for (const auto& c : cases) {
@@ -79,8 +87,8 @@ TEST(Attributes, ForegroundAndBackgroundFollowThePcBits) {
     f.kit.CurrentAttr = c.before;
     if (c.foreground) SetForeground(f.kit, c.color);
     else SetBackground(f.kit, c.color);
-    EXPECT_EQ(f.kit.CurrentAttr, c.after) << std::hex << "before " << int(c.before) << " colour "
-                                          << int(c.color) << (c.foreground ? " fg" : " bg");
+    EXPECT_EQ(f.kit.CurrentAttr, c.after)
+        << std::hex << "before " << int(c.before) << " colour " << int(c.color) << (c.foreground ? " fg" : " bg");
   }
 }
 
@@ -136,7 +144,7 @@ TEST(DelayMs, HandsTheWaitServiceMicrosecondsIn32Bits) {
     std::int32_t ms;
     std::uint32_t us;
   };
-  const Case cases[] = {{0, 0}, {15, 15000}, {3, 3000}, {2147483, 2147483000u}, {2147484, 2147484000u},
+  const Case cases[] = {{0, 0},         {15, 15000},      {3, 3000}, {2147483, 2147483000u}, {2147484, 2147484000u},
                         {4294968, 704}, {-1, 4294966296u}};
   for (const auto& c : cases) {
     Fixture f;

@@ -49,8 +49,7 @@ TEST(WaitClock, StepsOfADelayLoopEndOnTheBeat) {
   };
   const Case cases[] = {
       {"the first wait counts from now", 0, 1000 * kMs, 3000, 1003 * kMs},
-      {"the next 3 ms step, 1 ms of work later, ends 3 ms after the last", 1003 * kMs, 1004 * kMs, 3000,
-       1006 * kMs},
+      {"the next 3 ms step, 1 ms of work later, ends 3 ms after the last", 1003 * kMs, 1004 * kMs, 3000, 1006 * kMs},
       {"a step begun late still ends on the beat", 1006 * kMs, 1008 * kMs, 3000, 1009 * kMs},
       {"a step begun after its beat returns at once", 1009 * kMs, 1013 * kMs, 3000, 1012 * kMs},
       {"after a long pause the count starts again", 1012 * kMs, 2000 * kMs, 3000, 2003 * kMs},

@@ -11,10 +11,10 @@
 #include <functional>
 #include <thread>
 
-#include "platform/png_file.h"
+#include "pc/text_picture.h"
 #include "platform/program_exit.h"
-#include "platform/text_picture.h"
-#include "platform/window_console.h"
+#include "platform/snapshot/png_file.h"
+#include "platform/window/window_console.h"
 #include "tests/window_xserver.h"
 
 // Under AddressSanitizer: the desktop's libraries (D-Bus, the GL driver)
@@ -57,23 +57,24 @@ bool Eventually(const std::function<bool()>& done, int timeout_ms = kGenerousMs)
 }
 
 // Every code in a steady attribute: nothing on it blinks.
-std::array<std::uint8_t, kTextBytes> SteadyScreen() {
-  std::array<std::uint8_t, kTextBytes> cells{};
-  for (int cell = 0; cell < kTextCells; ++cell) {
+std::array<std::uint8_t, pc::kTextBytes> SteadyScreen() {
+  std::array<std::uint8_t, pc::kTextBytes> cells{};
+  for (int cell = 0; cell < pc::kTextCells; ++cell) {
     cells[cell * 2] = static_cast<std::uint8_t>(cell);
     cells[cell * 2 + 1] = static_cast<std::uint8_t>((cell * 7 + cell / 256) & 0x7F);
   }
   return cells;
 }
 
-PixelFrame StripedFrame(int width, int height) {
-  PixelFrame frame;
+pc::PixelFrame StripedFrame(int width, int height) {
+  pc::PixelFrame frame;
   frame.width = width;
   frame.height = height;
   frame.pixels.resize(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      frame.pixels[y * width + x] = ((x ^ y) & 1) ? 0xFFFFFF : static_cast<std::uint32_t>((x & 0xFF) << 16 | (y & 0xFF));
+      frame.pixels[y * width + x] =
+          ((x ^ y) & 1) ? 0xFFFFFF : static_cast<std::uint32_t>((x & 0xFF) << 16 | (y & 0xFF));
     }
   }
   return frame;
@@ -85,7 +86,7 @@ class WindowDisplay : public ::testing::Test {
     std::string error;
     console_ = WindowConsole::Open(kTitle, &error);
     ASSERT_TRUE(console_) << error;
-    auto font = LoadVgaFont(&error);
+    auto font = pc::LoadVgaFont(&error);
     ASSERT_TRUE(font) << error;
     font_ = *font;
     auto window = window_test::AwaitWindow(g_server.display, kTitle, kGenerousMs);
@@ -97,7 +98,7 @@ class WindowDisplay : public ::testing::Test {
   }
 
   // The X server shows the picture over the view the console reports.
-  void ExpectWindowShows(const PixelFrame& picture) {
+  void ExpectWindowShows(const pc::PixelFrame& picture) {
     std::string why;
     const bool shown = Eventually([&] {
       console_->Wait(0);
@@ -139,16 +140,16 @@ class WindowDisplay : public ::testing::Test {
   }
 
   std::unique_ptr<WindowConsole> console_;
-  VgaFont font_;
+  pc::VgaFont font_;
   unsigned long window_ = 0;
 };
 
 TEST_F(WindowDisplay, TextScreenIsShownThroughTheVgaFontAtFourThree) {
   const auto cells = SteadyScreen();
-  console_->AttachText(TextMemory(cells));
-  console_->SetCursorShape(kCursorHidden);
+  console_->AttachText(pc::TextMemory(cells));
+  console_->SetCursorShape(pc::kCursorHidden);
   console_->Wait(0);
-  const PixelFrame expected = DrawTextPicture(TextMemory(cells), font_);
+  const pc::PixelFrame expected = pc::DrawTextPicture(pc::TextMemory(cells), font_);
   const auto shown = console_->ReadBackPicture();
   ASSERT_TRUE(shown);
   ASSERT_EQ(shown->width, 640);
@@ -163,7 +164,7 @@ TEST_F(WindowDisplay, TextScreenIsShownThroughTheVgaFontAtFourThree) {
 
 TEST_F(WindowDisplay, GraphicsPicturesKeepTheirResolutionAndFillTheSameGlass) {
   const auto cells = SteadyScreen();
-  console_->AttachText(TextMemory(cells));
+  console_->AttachText(pc::TextMemory(cells));
   // Room for one whole multiple of each, so every dot shows.
   SDL_Window* window = SDL_GetWindowFromID(console_->WindowId());
   SDL_SetWindowPosition(window, 0, 0);
@@ -171,7 +172,7 @@ TEST_F(WindowDisplay, GraphicsPicturesKeepTheirResolutionAndFillTheSameGlass) {
   for (const auto& size : {std::pair{320, 200}, std::pair{640, 350}, std::pair{720, 348}}) {
     const int width = size.first;
     const int height = size.second;
-    const PixelFrame frame = StripedFrame(width, height);
+    const pc::PixelFrame frame = StripedFrame(width, height);
     console_->ShowPixels(frame);
     console_->Wait(0);
     const auto shown = console_->ReadBackPicture();
@@ -187,15 +188,15 @@ TEST_F(WindowDisplay, GraphicsPicturesKeepTheirResolutionAndFillTheSameGlass) {
     ExpectWindowShows(frame);
   }
   // Text again after the picture.
-  console_->AttachText(TextMemory(cells));
+  console_->AttachText(pc::TextMemory(cells));
   console_->Wait(0);
   EXPECT_EQ(console_->ReadBackPicture()->width, 640);
 }
 
 TEST_F(WindowDisplay, ResizedWindowShowsWholeMultiplesWithBlackAround) {
   const auto cells = SteadyScreen();
-  console_->AttachText(TextMemory(cells));
-  console_->SetCursorShape(kCursorHidden);
+  console_->AttachText(pc::TextMemory(cells));
+  console_->SetCursorShape(pc::kCursorHidden);
   SDL_Window* window = SDL_GetWindowFromID(console_->WindowId());
   SDL_SetWindowPosition(window, 0, 0);
   SDL_SetWindowSize(window, 1000, 700);
@@ -206,30 +207,30 @@ TEST_F(WindowDisplay, ResizedWindowShowsWholeMultiplesWithBlackAround) {
   }));
   const ViewRect view = console_->PictureView();
   EXPECT_EQ(view.h, 480);
-  ExpectWindowShows(DrawTextPicture(TextMemory(cells), font_));
+  ExpectWindowShows(pc::DrawTextPicture(pc::TextMemory(cells), font_));
   const auto grab = window_test::GrabWindow(g_server.display, window_);
   ASSERT_TRUE(grab);
   ASSERT_EQ(grab->width, 1000);
   for (const auto& [x, y] : {std::pair{0, 0}, std::pair{179, 350}, std::pair{820, 350}, std::pair{500, 109},
-                              std::pair{500, 590}, std::pair{999, 699}}) {
+                             std::pair{500, 590}, std::pair{999, 699}}) {
     EXPECT_EQ(grab->pixels[y * grab->width + x], 0u) << "border at " << x << "," << y;
   }
 }
 
 TEST_F(WindowDisplay, KeysTypedOnTheDesktopGiveThePcBytes) {
   const auto cells = SteadyScreen();
-  console_->AttachText(TextMemory(cells));
+  console_->AttachText(pc::TextMemory(cells));
   console_->Wait(0);
-  ASSERT_TRUE(window_test::TypeKeys(g_server.display, window_,
-                                    {"Right", "Up", "a", "shift+b", "7", "Return", "Escape", "Home", "Next",
-                                     "ctrl+Pause", "ctrl+c", "z"}));
+  ASSERT_TRUE(window_test::TypeKeys(
+      g_server.display, window_,
+      {"Right", "Up", "a", "shift+b", "7", "Return", "Escape", "Home", "Next", "ctrl+Pause", "ctrl+c", "z"}));
   EXPECT_EQ(ReadKeys(14), (std::vector<int>{0, 77, 0, 72, 'a', 'B', '7', 13, 27, 0, 71, 0, 81, 3}));
   EXPECT_EQ(ReadKeys(1), (std::vector<int>{'z'}));
 }
 
 TEST_F(WindowDisplay, ClosingTheWindowEndsTheProgramAsCtrlCDoes) {
   const auto cells = SteadyScreen();
-  console_->AttachText(TextMemory(cells));
+  console_->AttachText(pc::TextMemory(cells));
   console_->Wait(0);
   ASSERT_TRUE(window_test::CloseWindow(g_server.display, window_));
   int code = -1;
@@ -244,7 +245,7 @@ TEST_F(WindowDisplay, ClosingTheWindowEndsTheProgramAsCtrlCDoes) {
 
 TEST_F(WindowDisplay, F11SwitchesFullScreenAndBack) {
   const auto cells = SteadyScreen();
-  console_->AttachText(TextMemory(cells));
+  console_->AttachText(pc::TextMemory(cells));
   console_->Wait(0);
   SDL_Window* window = SDL_GetWindowFromID(console_->WindowId());
   ASSERT_TRUE(window_test::TypeKeys(g_server.display, window_, {"F11"}));
@@ -263,8 +264,8 @@ TEST_F(WindowDisplay, F11SwitchesFullScreenAndBack) {
 
 TEST_F(WindowDisplay, PresentsOnlyWhatChangedOrBlinks) {
   auto cells = SteadyScreen();
-  console_->AttachText(TextMemory(cells));
-  console_->SetCursorShape(kCursorHidden);
+  console_->AttachText(pc::TextMemory(cells));
+  console_->SetCursorShape(pc::kCursorHidden);
   Settle();
   const std::uint64_t settled = console_->presents();
   for (int i = 0; i < 5; ++i) console_->Wait(0);
@@ -286,29 +287,30 @@ TEST_F(WindowDisplay, BlinkingCellsAndTheCursorTurnOnAndOff) {
   auto cells = SteadyScreen();
   cells[0] = 0xDB;  // a full block under the cursor, blinking
   cells[1] = 0x9E;
-  console_->AttachText(TextMemory(cells));
-  console_->SetCursorShape(kCursorUnderline);
+  console_->AttachText(pc::TextMemory(cells));
+  console_->SetCursorShape(pc::kCursorUnderline);
   // Both phases of each, in all their combinations, come round.
   for (const bool blink_lit : {true, false}) {
     for (const bool cursor_lit : {true, false}) {
-      TextLook look;
+      pc::TextLook look;
       look.blink_lit = blink_lit;
-      look.cursor_shape = kCursorUnderline;
+      look.cursor_shape = pc::kCursorUnderline;
       look.cursor_lit = cursor_lit;
-      const PixelFrame expected = DrawTextPicture(TextMemory(cells), font_, look);
+      const pc::PixelFrame expected = pc::DrawTextPicture(pc::TextMemory(cells), font_, look);
       EXPECT_TRUE(Eventually([&] {
         console_->KeyWaiting();
         const auto shown = console_->ReadBackPicture();
         return shown && shown->pixels == expected.pixels;
-      })) << "blink " << (blink_lit ? "lit" : "dark") << ", cursor " << (cursor_lit ? "lit" : "dark");
+      })) << "blink "
+          << (blink_lit ? "lit" : "dark") << ", cursor " << (cursor_lit ? "lit" : "dark");
     }
   }
 }
 
 TEST_F(WindowDisplay, IdlePollsSleepInsteadOfSpinning) {
   const auto cells = SteadyScreen();
-  console_->AttachText(TextMemory(cells));
-  console_->SetCursorShape(kCursorHidden);
+  console_->AttachText(pc::TextMemory(cells));
+  console_->SetCursorShape(pc::kCursorHidden);
   Settle();
   const auto start = Clock::now();
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(console_->KeyWaiting());
@@ -317,7 +319,7 @@ TEST_F(WindowDisplay, IdlePollsSleepInsteadOfSpinning) {
 
 TEST_F(WindowDisplay, WaitsKeepTimeAndKeepKeysTypedMeanwhile) {
   const auto cells = SteadyScreen();
-  console_->AttachText(TextMemory(cells));
+  console_->AttachText(pc::TextMemory(cells));
   console_->Wait(0);
   // Long enough after that wait for the next to start a chain of its own.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/vga_font.h"
+#include "pc/vga_font.h"
 
 namespace platform {
 namespace {
 
 struct KnownGlyph {
   std::uint8_t code;
-  GlyphRows rows;
+  pc::GlyphRows rows;
 };
 
 // A few glyphs of the PC's own 8x16 font, as the VGA ROM has them.
@@ -30,7 +30,7 @@ const KnownGlyph kKnownGlyphs[] = {
 
 TEST(VgaFont, InstalledFontHasThePcGlyphsInCodePageOrder) {
   std::string error;
-  const auto font = LoadVgaFont(&error);
+  const auto font = pc::LoadVgaFont(&error);
   ASSERT_TRUE(font) << error;
   for (const KnownGlyph& known : kKnownGlyphs) {
     EXPECT_EQ(font->glyphs[known.code], known.rows) << "code " << int(known.code);
@@ -60,11 +60,11 @@ std::vector<std::uint8_t> MakePsf2(std::uint32_t width, std::uint32_t height, st
 
 TEST(VgaFont, ReadsBothPsfVersions) {
   std::string error;
-  const auto psf1 = ParsePsfFont(MakePsf1(16, 512), &error);
+  const auto psf1 = pc::ParsePsfFont(MakePsf1(16, 512), &error);
   ASSERT_TRUE(psf1) << error;
   EXPECT_EQ(psf1->glyphs[0x41][0], 0x41);
   EXPECT_EQ(psf1->glyphs[0xFF][15], 0xFF);
-  const auto psf2 = ParsePsfFont(MakePsf2(8, 16, 256), &error);
+  const auto psf2 = pc::ParsePsfFont(MakePsf2(8, 16, 256), &error);
   ASSERT_TRUE(psf2) << error;
   EXPECT_EQ(psf2->glyphs[0x41][7], 0x41 ^ 0xFF);
 }
@@ -90,7 +90,7 @@ TEST(VgaFont, RefusesFilesThatAreNotAn8x16Font) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(ParsePsfFont(c.bytes, &error)) << c.what;
+    EXPECT_FALSE(pc::ParsePsfFont(c.bytes, &error)) << c.what;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
   }
 }
@@ -115,11 +115,11 @@ TEST_F(VgaFontFile, ReadsCompressedAndPlainFiles) {
   ASSERT_EQ(gzwrite(out, font.data(), static_cast<unsigned>(font.size())), static_cast<int>(font.size()));
   gzclose(out);
   const std::string plain = (dir_ / "font.psf").string();
-  std::ofstream(plain, std::ios::binary).write(reinterpret_cast<const char*>(font.data()),
-                                               static_cast<std::streamsize>(font.size()));
+  std::ofstream(plain, std::ios::binary)
+      .write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
   for (const std::string& path : {gz, plain}) {
     std::string error;
-    const auto loaded = ReadFontFile(path, &error);
+    const auto loaded = pc::ReadFontFile(path, &error);
     ASSERT_TRUE(loaded) << path << ": " << error;
     EXPECT_EQ(loaded->glyphs[0xC9][3], 0xC9) << path;
   }
@@ -131,14 +131,14 @@ TEST_F(VgaFontFile, BrokenCompressionIsReportedWithThePath) {
   const char broken[] = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xff\xff\xff\xff\xff\xff";
   std::ofstream(path, std::ios::binary).write(broken, sizeof broken - 1);
   std::string error;
-  EXPECT_FALSE(ReadFontFile(path, &error));
+  EXPECT_FALSE(pc::ReadFontFile(path, &error));
   EXPECT_NE(error.find(path), std::string::npos) << error;
 }
 
 TEST_F(VgaFontFile, MissingFontNamesTheFileAndThePackage) {
   const std::string path = (dir_ / "nowhere.psf.gz").string();
   std::string error;
-  EXPECT_FALSE(LoadVgaFont(&error, path));
+  EXPECT_FALSE(pc::LoadVgaFont(&error, path));
   EXPECT_NE(error.find(path), std::string::npos) << error;
   EXPECT_NE(error.find("console-data"), std::string::npos) << error;
 }

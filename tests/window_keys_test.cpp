@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/window_keys.h"
+#include "platform/window/window_keys.h"
 
 namespace platform {
 namespace {
@@ -80,13 +80,15 @@ TEST(WindowKeys, TypedTextGivesCodePage437Codes) {
       {"7", "7"},
       {" ", " "},
       {"Hi!", "Hi!"},
-      {"\xC3\xA9", "\x82"},        // e acute
-      {"\xC3\xBC", "\x81"},        // u diaeresis
-      {"\xE2\x82\xAC", ""},        // the euro sign is not in the code page
-      {"\r", ""},                  // control characters come as key presses
+      {"\xC3\xA9", "\x82"},  // e acute
+      {"\xC3\xBC", "\x81"},  // u diaeresis
+      {"\xE2\x82\xAC", ""},  // the euro sign is not in the code page
+      {"\r", ""},            // control characters come as key presses
       {"\x7F", ""},
-      {"\xC3", ""},                // a broken sequence
-      {"a\xFF" "b", "ab"},
+      {"\xC3", ""},  // a broken sequence
+      {"a\xFF"
+       "b",
+       "ab"},
   };
   for (const Case& c : cases) EXPECT_EQ(TranslateText(c.utf8), c.bytes) << c.utf8;
 }

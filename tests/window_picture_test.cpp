@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
-#include "platform/png_file.h"
-#include "platform/snapshot.h"
-#include "platform/text_picture.h"
+#include "pc/text_picture.h"
+#include "platform/snapshot/png_file.h"
+#include "platform/snapshot/snapshot.h"
 
 namespace platform {
 namespace {
@@ -21,23 +21,23 @@ constexpr std::uint8_t kTopHalf = 1;     // lines 0-7 lit
 constexpr std::uint8_t kLeftColumn = 2;  // the leftmost dot of every line
 constexpr std::uint8_t kBlank = 0;
 
-VgaFont TestFont() {
-  VgaFont font;
+pc::VgaFont TestFont() {
+  pc::VgaFont font;
   for (int line = 0; line < 8; ++line) font.glyphs[kTopHalf][line] = 0xFF;
-  for (int line = 0; line < kGlyphHeight; ++line) font.glyphs[kLeftColumn][line] = 0x80;
+  for (int line = 0; line < pc::kGlyphHeight; ++line) font.glyphs[kLeftColumn][line] = 0x80;
   return font;
 }
 
 struct Screen {
-  std::array<std::uint8_t, kTextBytes> bytes{};
+  std::array<std::uint8_t, pc::kTextBytes> bytes{};
   void Put(int row, int col, std::uint8_t code, std::uint8_t attr) {
-    bytes[(row * kTextColumns + col) * 2] = code;
-    bytes[(row * kTextColumns + col) * 2 + 1] = attr;
+    bytes[(row * pc::kTextColumns + col) * 2] = code;
+    bytes[(row * pc::kTextColumns + col) * 2 + 1] = attr;
   }
-  TextMemory cells() const { return TextMemory(bytes); }
+  pc::TextMemory cells() const { return pc::TextMemory(bytes); }
 };
 
-std::uint32_t Dot(const PixelFrame& frame, int x, int y) { return frame.pixels[y * frame.width + x]; }
+std::uint32_t Dot(const pc::PixelFrame& frame, int x, int y) { return frame.pixels[y * frame.width + x]; }
 
 TEST(TextPicture, AttributesGiveTheExactPcColours) {
   struct Case {
@@ -48,20 +48,15 @@ TEST(TextPicture, AttributesGiveTheExactPcColours) {
   const Case cases[] = {
       {0x1E, 0xFFFF55, 0x0000AA},  // yellow on blue
       {0x06, 0xAA5500, 0x000000},  // brown, not dark yellow
-      {0x4F, 0xFFFFFF, 0xAA0000},
-      {0x79, 0x5555FF, 0xAAAAAA},
-      {0x38, 0x555555, 0x00AAAA},
-      {0x2D, 0xFF55FF, 0x00AA00},
-      {0x5A, 0x55FF55, 0xAA00AA},
-      {0x6B, 0x55FFFF, 0xAA5500},
-      {0x0C, 0xFF5555, 0x000000},
-      {0xF0, 0x000000, 0xAAAAAA},  // bit 7 blinks; it never brightens the background
+      {0x4F, 0xFFFFFF, 0xAA0000}, {0x79, 0x5555FF, 0xAAAAAA}, {0x38, 0x555555, 0x00AAAA},
+      {0x2D, 0xFF55FF, 0x00AA00}, {0x5A, 0x55FF55, 0xAA00AA}, {0x6B, 0x55FFFF, 0xAA5500},
+      {0x0C, 0xFF5555, 0x000000}, {0xF0, 0x000000, 0xAAAAAA},  // bit 7 blinks; it never brightens the background
   };
-  const VgaFont font = TestFont();
+  const pc::VgaFont font = TestFont();
   for (const Case& c : cases) {
     Screen screen;
     screen.Put(10, 40, kTopHalf, c.attr);
-    const PixelFrame frame = DrawTextPicture(screen.cells(), font);
+    const pc::PixelFrame frame = pc::DrawTextPicture(screen.cells(), font);
     ASSERT_EQ(frame.width, 640);
     ASSERT_EQ(frame.height, 400);
     EXPECT_EQ(Dot(frame, 40 * 8 + 3, 10 * 16 + 2), c.foreground) << std::hex << "attr " << int(c.attr);
@@ -73,7 +68,7 @@ TEST(TextPicture, GlyphsLandInTheirCellLeftmostDotFirst) {
   Screen screen;
   screen.Put(3, 5, kLeftColumn, 0x0F);
   screen.Put(24, 79, kLeftColumn, 0x0F);
-  const PixelFrame frame = DrawTextPicture(screen.cells(), TestFont());
+  const pc::PixelFrame frame = pc::DrawTextPicture(screen.cells(), TestFont());
   for (int line = 0; line < 16; ++line) {
     EXPECT_EQ(Dot(frame, 40, 48 + line), 0xFFFFFFu) << "line " << line;
     EXPECT_EQ(Dot(frame, 41, 48 + line), 0u) << "line " << line;
@@ -86,10 +81,10 @@ TEST(TextPicture, BlinkingCharactersGoDarkInTheOffPhaseOnly) {
   Screen screen;
   screen.Put(0, 0, kTopHalf, 0x9E);  // blinking yellow on blue
   screen.Put(0, 1, kTopHalf, 0x1E);  // the same, steady
-  TextLook dark;
+  pc::TextLook dark;
   dark.blink_lit = false;
-  const PixelFrame lit = DrawTextPicture(screen.cells(), TestFont());
-  const PixelFrame unlit = DrawTextPicture(screen.cells(), TestFont(), dark);
+  const pc::PixelFrame lit = pc::DrawTextPicture(screen.cells(), TestFont());
+  const pc::PixelFrame unlit = pc::DrawTextPicture(screen.cells(), TestFont(), dark);
   EXPECT_EQ(Dot(lit, 0, 0), 0xFFFF55u);
   EXPECT_EQ(Dot(unlit, 0, 0), 0x0000AAu);
   EXPECT_EQ(Dot(unlit, 8, 0), 0xFFFF55u);
@@ -101,12 +96,12 @@ TEST(TextPicture, BlinkPhasesFollowThePcRates) {
     bool text_lit;
     bool cursor_lit;
   };
-  const Case cases[] = {{0, true, true},      {132, true, true},  {133, true, false}, {266, true, true},
-                        {267, false, true},   {400, false, false}, {533, false, true}, {534, true, true},
-                        {1068, true, true}};
+  const Case cases[] = {{0, true, true},    {132, true, true},  {133, true, false},
+                        {266, true, true},  {267, false, true}, {400, false, false},
+                        {533, false, true}, {534, true, true},  {1068, true, true}};
   for (const Case& c : cases) {
-    EXPECT_EQ(BlinkLitAt(c.ms), c.text_lit) << c.ms << " ms";
-    EXPECT_EQ(CursorLitAt(c.ms), c.cursor_lit) << c.ms << " ms";
+    EXPECT_EQ(pc::BlinkLitAt(c.ms), c.text_lit) << c.ms << " ms";
+    EXPECT_EQ(pc::CursorLitAt(c.ms), c.cursor_lit) << c.ms << " ms";
   }
 }
 
@@ -127,7 +122,7 @@ TEST(TextPicture, CursorShapesCoverTheirScanLines) {
       {0x001F, 0, 15},   // end past the cell is cut at its bottom line
   };
   for (const Case& c : cases) {
-    const CursorLines lines = MapCursorShape(c.shape);
+    const pc::CursorLines lines = pc::MapCursorShape(c.shape);
     EXPECT_EQ(lines.shown, c.top >= 0) << std::hex << c.shape;
     if (c.top < 0) continue;
     EXPECT_EQ(lines.top, c.top) << std::hex << c.shape;
@@ -138,26 +133,26 @@ TEST(TextPicture, CursorShapesCoverTheirScanLines) {
 TEST(TextPicture, CursorIsDrawnInTheCellsForegroundOnlyWhenLit) {
   Screen screen;
   screen.Put(2, 7, kBlank, 0x1E);
-  TextLook look;
-  look.cursor_shape = kCursorUnderline;
+  pc::TextLook look;
+  look.cursor_shape = pc::kCursorUnderline;
   look.cursor_row = 2;
   look.cursor_column = 7;
-  const PixelFrame shown = DrawTextPicture(screen.cells(), TestFont(), look);
+  const pc::PixelFrame shown = pc::DrawTextPicture(screen.cells(), TestFont(), look);
   for (int line = 0; line < 16; ++line) {
     const std::uint32_t expected = (line == 13 || line == 14) ? 0xFFFF55 : 0x0000AA;
     EXPECT_EQ(Dot(shown, 7 * 8 + 4, 2 * 16 + line), expected) << "line " << line;
   }
   EXPECT_EQ(Dot(shown, 8 * 8 + 4, 2 * 16 + 13), 0u) << "the cell beside the cursor";
   look.cursor_lit = false;
-  const PixelFrame dark = DrawTextPicture(screen.cells(), TestFont(), look);
+  const pc::PixelFrame dark = pc::DrawTextPicture(screen.cells(), TestFont(), look);
   EXPECT_EQ(Dot(dark, 7 * 8 + 4, 2 * 16 + 13), 0x0000AAu);
 }
 
 TEST(TextPicture, DrawingSomeRowsLeavesTheOthersAlone) {
   Screen screen;
-  for (int col = 0; col < kTextColumns; ++col) screen.Put(5, col, kTopHalf, 0x4F);
+  for (int col = 0; col < pc::kTextColumns; ++col) screen.Put(5, col, kTopHalf, 0x4F);
   std::vector<std::uint32_t> pixels(640 * 400, 0x123456);
-  DrawTextRows(screen.cells(), TestFont(), {}, 5, 5, pixels);
+  pc::DrawTextRows(screen.cells(), TestFont(), {}, 5, 5, pixels);
   EXPECT_EQ(pixels[5 * 16 * 640], 0xFFFFFFu);
   EXPECT_EQ(pixels[(6 * 16 - 1) * 640 + 639], 0xAA0000u);
   EXPECT_EQ(pixels[(5 * 16 - 1) * 640], 0x123456u);
@@ -172,22 +167,22 @@ class TextPng : public ::testing::Test {
             std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     // Every code in every attribute somewhere on the screen.
-    for (int cell = 0; cell < kTextCells; ++cell) {
+    for (int cell = 0; cell < pc::kTextCells; ++cell) {
       screen_.bytes[cell * 2] = static_cast<std::uint8_t>(cell);
       screen_.bytes[cell * 2 + 1] = static_cast<std::uint8_t>(cell * 7 + cell / 256);
     }
     std::string error;
-    auto font = LoadVgaFont(&error);
+    auto font = pc::LoadVgaFont(&error);
     ASSERT_TRUE(font) << error;
     font_ = *font;
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  void ExpectPictureOf(const std::string& path, const TextLook& look) {
+  void ExpectPictureOf(const std::string& path, const pc::TextLook& look) {
     std::string error;
     const auto read = ReadPng(path, &error);
     ASSERT_TRUE(read) << error;
-    const PixelFrame expected = DrawTextPicture(screen_.cells(), font_, look);
+    const pc::PixelFrame expected = pc::DrawTextPicture(screen_.cells(), font_, look);
     ASSERT_EQ(read->width, expected.width);
     ASSERT_EQ(read->height, expected.height);
     for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
@@ -197,7 +192,7 @@ class TextPng : public ::testing::Test {
 
   std::filesystem::path dir_;
   Screen screen_;
-  VgaFont font_;
+  pc::VgaFont font_;
 };
 
 TEST_F(TextPng, SnapshotOfATextScreenIsItsPictureThroughTheFont) {
@@ -224,7 +219,7 @@ TEST_F(TextPng, Dump2PngDrawsADumpInEitherBlinkPhase) {
     const std::string png = (dir_ / "screen.png").string();
     const std::string command = std::string(DUMP2PNG_PATH) + " " + txt + " " + png + c.flag;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    TextLook look;
+    pc::TextLook look;
     look.blink_lit = c.blink_lit;
     ExpectPictureOf(png, look);
   }

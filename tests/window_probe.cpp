@@ -16,26 +16,26 @@ namespace {
 
 constexpr int kEchoRow = 24;
 
-void WriteText(std::array<std::uint8_t, platform::kTextBytes>& cells, int row, int col, const std::string& text,
+void WriteText(std::array<std::uint8_t, pc::kTextBytes>& cells, int row, int col, const std::string& text,
                std::uint8_t attr) {
-  for (std::size_t i = 0; i < text.size() && col + static_cast<int>(i) < platform::kTextColumns; ++i) {
-    const int at = (row * platform::kTextColumns + col + static_cast<int>(i)) * 2;
+  for (std::size_t i = 0; i < text.size() && col + static_cast<int>(i) < pc::kTextColumns; ++i) {
+    const int at = (row * pc::kTextColumns + col + static_cast<int>(i)) * 2;
     cells[at] = static_cast<std::uint8_t>(text[i]);
     cells[at + 1] = attr;
   }
 }
 
-using TextCells = std::array<std::uint8_t, platform::kTextBytes>;
+using TextCells = std::array<std::uint8_t, pc::kTextBytes>;
 
 int RunText(platform::Console& console, TextCells& cells) {
   // Rows 0-15: every code, in every steady attribute across the rows.
-  for (int cell = 0; cell < 16 * platform::kTextColumns; ++cell) {
+  for (int cell = 0; cell < 16 * pc::kTextColumns; ++cell) {
     cells[cell * 2] = static_cast<std::uint8_t>(cell);
     cells[cell * 2 + 1] = static_cast<std::uint8_t>((cell / 5) & 0x7F);
   }
   WriteText(cells, 20, 2, "Window probe: keys are echoed below, q ends.", 0x1E);
-  console.AttachText(platform::TextMemory(cells));
-  console.SetCursorShape(platform::kCursorHidden);
+  console.AttachText(pc::TextMemory(cells));
+  console.SetCursorShape(pc::kCursorHidden);
   std::string report = "keys:";
   int col = 0;
   for (;;) {
@@ -49,7 +49,7 @@ int RunText(platform::Console& console, TextCells& cells) {
 }
 
 int RunPixels(platform::Console& console) {
-  platform::PixelFrame frame;
+  pc::PixelFrame frame;
   frame.width = 320;
   frame.height = 200;
   frame.pixels.resize(320 * 200);
@@ -57,7 +57,9 @@ int RunPixels(platform::Console& console) {
     for (int x = 0; x < 320; ++x) {
       // Stripes one dot wide show any dot lost or doubled in the stretch.
       const std::uint32_t stripe = ((x ^ y) & 1) ? 0xFFFFFF : 0x000000;
-      frame.pixels[y * 320 + x] = (x < 160) ? stripe : (static_cast<std::uint32_t>(x * 255 / 319) << 16 | static_cast<std::uint32_t>(y) << 8 | 0x40);
+      frame.pixels[y * 320 + x] =
+          (x < 160) ? stripe
+                    : (static_cast<std::uint32_t>(x * 255 / 319) << 16 | static_cast<std::uint32_t>(y) << 8 | 0x40);
     }
   }
   console.ShowPixels(frame);

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/png_file.h"
-#include "platform/window_scale.h"
+#include "platform/snapshot/png_file.h"
+#include "platform/window/window_scale.h"
 #include "tests/window_xserver.h"
 
 namespace {
@@ -49,7 +49,7 @@ struct ProgramRun {
 // Starts the program in dir with exactly these settings over a clean
 // environment, its standard output going to a file.
 ProgramRun Start(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
-          const std::map<std::string, std::string>& settings, const std::string& output_path) {
+                 const std::map<std::string, std::string>& settings, const std::string& output_path) {
   ProgramRun run;
   run.output_path = output_path;
   run.pid = fork();
@@ -97,15 +97,15 @@ std::string Output(const ProgramRun& run, const char* stream = "") {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-platform::PixelFrame ReadPicture(const std::string& path) {
+pc::PixelFrame ReadPicture(const std::string& path) {
   std::string error;
   auto picture = platform::ReadPng(path, &error);
   EXPECT_TRUE(picture) << error;
-  return picture ? *picture : platform::PixelFrame{};
+  return picture ? *picture : pc::PixelFrame{};
 }
 
 // Polls the window until it shows the picture over its 4:3 view.
-void ExpectWindowComesToShow(unsigned long window, const platform::PixelFrame& picture) {
+void ExpectWindowComesToShow(unsigned long window, const pc::PixelFrame& picture) {
   std::string why = "no grab";
   const auto give_up = Clock::now() + std::chrono::milliseconds(kGenerousMs);
   bool shown = false;
@@ -146,19 +146,19 @@ Keys ProbeKeys() {
 
 TEST_F(WindowProgram, TextProgramInAWindowShowsWhatTheRendererDraws) {
   const Keys keys = ProbeKeys();
-  ProgramRun headless = Start(PROBE_PATH, {}, dir_.string(),
-                       {{"PC_DISPLAY", "headless"}, {"PC_KEYS", keys.script + "q"},
-                        {"PC_SNAPSHOT", Path("headless.png")}},
-                       Path("headless.out"));
+  ProgramRun headless =
+      Start(PROBE_PATH, {}, dir_.string(),
+            {{"PC_DISPLAY", "headless"}, {"PC_KEYS", keys.script + "q"}, {"PC_SNAPSHOT", Path("headless.png")}},
+            Path("headless.out"));
   ASSERT_EQ(Finish(headless), 0) << Output(headless);
-  const platform::PixelFrame expected = ReadPicture(Path("headless.png"));
+  const pc::PixelFrame expected = ReadPicture(Path("headless.png"));
   ASSERT_EQ(expected.width, 640);
   ASSERT_EQ(expected.height, 400);
 
-  ProgramRun windowed = Start(PROBE_PATH, {}, dir_.string(),
-                       {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display},
-                        {"PC_SNAPSHOT", Path("window.png")}},
-                       Path("window.out"));
+  ProgramRun windowed =
+      Start(PROBE_PATH, {}, dir_.string(),
+            {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}, {"PC_SNAPSHOT", Path("window.png")}},
+            Path("window.out"));
   const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs, windowed.pid);
   ASSERT_TRUE(window) << "no window: " << Output(windowed, ".err");
   ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, keys.typed));
@@ -171,14 +171,15 @@ TEST_F(WindowProgram, TextProgramInAWindowShowsWhatTheRendererDraws) {
 
 TEST_F(WindowProgram, PictureProgramOpensAWindowWhenADesktopIsThere) {
   ProgramRun headless = Start(PROBE_PATH, {"pixels"}, dir_.string(),
-                       {{"PC_DISPLAY", "headless"}, {"PC_KEYS", "x"}, {"PC_SNAPSHOT", Path("headless.png")}},
-                       Path("headless.out"));
+                              {{"PC_DISPLAY", "headless"}, {"PC_KEYS", "x"}, {"PC_SNAPSHOT", Path("headless.png")}},
+                              Path("headless.out"));
   ASSERT_EQ(Finish(headless), 0);
-  const platform::PixelFrame expected = ReadPicture(Path("headless.png"));
+  const pc::PixelFrame expected = ReadPicture(Path("headless.png"));
   ASSERT_EQ(expected.width, 320);
   ASSERT_EQ(expected.height, 200);
   // No display named: the desktop's window is the default.
-  ProgramRun windowed = Start(PROBE_PATH, {"pixels"}, dir_.string(), {{"DISPLAY", g_server.display}}, Path("window.out"));
+  ProgramRun windowed =
+      Start(PROBE_PATH, {"pixels"}, dir_.string(), {{"DISPLAY", g_server.display}}, Path("window.out"));
   const auto window = window_test::AwaitWindow(g_server.display, "PICSHOW", kGenerousMs, windowed.pid);
   ASSERT_TRUE(window) << "no window: " << Output(windowed, ".err");
   ExpectWindowComesToShow(*window, expected);
@@ -196,21 +197,22 @@ TEST_F(WindowProgram, MagazinePlaysInAWindowAsItDoesHeadless) {
   const Case cases[] = {
       {"a shot that brings up the ARTICLES menu", {"{Right}{Enter}", {"Right", "Return"}}},
       {"an article in the text viewer, scrolled a line",
-       {"{Right}{Enter}{Down}{Down}{Down}{Enter}{Down}", {"Right", "Return", "Down", "Down", "Down", "Return", "Down"}}},
+       {"{Right}{Enter}{Down}{Down}{Down}{Enter}{Down}",
+        {"Right", "Return", "Down", "Down", "Down", "Return", "Down"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // Headless, the run ends with 255 when its keys run out.
-    ProgramRun headless = Start(READER_PATH, {}, bin,
-                                {{"PC_DISPLAY", "headless"}, {"PC_KEYS", c.keys.script},
-                                 {"PC_SNAPSHOT", Path("headless.png")}},
-                                Path("headless.out"));
+    ProgramRun headless =
+        Start(READER_PATH, {}, bin,
+              {{"PC_DISPLAY", "headless"}, {"PC_KEYS", c.keys.script}, {"PC_SNAPSHOT", Path("headless.png")}},
+              Path("headless.out"));
     ASSERT_EQ(Finish(headless), 255) << Output(headless) << Output(headless, ".err");
-    const platform::PixelFrame expected = ReadPicture(Path("headless.png"));
-    ProgramRun windowed = Start(READER_PATH, {}, bin,
-                                {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display},
-                                 {"PC_SNAPSHOT", Path("window.png")}},
-                                Path("window.out"));
+    const pc::PixelFrame expected = ReadPicture(Path("headless.png"));
+    ProgramRun windowed =
+        Start(READER_PATH, {}, bin,
+              {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}, {"PC_SNAPSHOT", Path("window.png")}},
+              Path("window.out"));
     const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs, windowed.pid);
     ASSERT_TRUE(window) << "no window: " << Output(windowed, ".err");
     ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, c.keys.typed));
@@ -223,8 +225,8 @@ TEST_F(WindowProgram, MagazinePlaysInAWindowAsItDoesHeadless) {
 
 TEST_F(WindowProgram, CtrlCOnTheBoardEndsTheMagazineWith255) {
   const std::string bin = std::filesystem::path(READER_PATH).parent_path().string();
-  ProgramRun windowed = Start(READER_PATH, {}, bin, {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}},
-                              Path("window.out"));
+  ProgramRun windowed =
+      Start(READER_PATH, {}, bin, {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}}, Path("window.out"));
   const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs, windowed.pid);
   ASSERT_TRUE(window) << "no window: " << Output(windowed, ".err");
   ASSERT_TRUE(window_test::TypeKeys(g_server.display, *window, {"ctrl+c"}));
@@ -236,7 +238,7 @@ TEST_F(WindowProgram, PictureShowsInAWindowOfItsOwnAndAKeyEndsIt) {
                               {{"PC_DISPLAY", "headless"}, {"PC_KEYS", "x"}, {"PC_SNAPSHOT", Path("headless.png")}},
                               Path("headless.out"));
   ASSERT_EQ(Finish(headless), 0) << Output(headless, ".err");
-  const platform::PixelFrame expected = ReadPicture(Path("headless.png"));
+  const pc::PixelFrame expected = ReadPicture(Path("headless.png"));
   ASSERT_EQ(expected.width, 320);
   ASSERT_EQ(expected.height, 200);
   ProgramRun windowed = Start(PICSHOW_PATH, {}, dir_.string(), {{"DISPLAY", g_server.display}}, Path("window.out"));
@@ -248,9 +250,9 @@ TEST_F(WindowProgram, PictureShowsInAWindowOfItsOwnAndAKeyEndsIt) {
 }
 
 TEST_F(WindowProgram, ClosingTheWindowEndsTheRunWith255AndItsSnapshot) {
-  ProgramRun windowed = Start(PROBE_PATH, {}, dir_.string(),
-                       {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}, {"PC_SNAPSHOT", Path("end.txt")}},
-                       Path("window.out"));
+  ProgramRun windowed = Start(
+      PROBE_PATH, {}, dir_.string(),
+      {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}, {"PC_SNAPSHOT", Path("end.txt")}}, Path("window.out"));
   const auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs, windowed.pid);
   ASSERT_TRUE(window) << "no window: " << Output(windowed, ".err");
   ASSERT_TRUE(window_test::CloseWindow(g_server.display, *window));
@@ -308,14 +310,26 @@ TEST_F(WindowProgram, TheWindowModuleIsTakenFromBesideTheProgramOnly) {
     std::string message;
   };
   const Case cases[] = {
-      {"no module beside the program, a real one in the current directory", nullptr, {},
-       {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}}, 1, loading},
-      {"a file that is no module", "not a module\n", {},
-       {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}}, 1, loading},
+      {"no module beside the program, a real one in the current directory",
+       nullptr,
+       {},
+       {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}},
+       1,
+       loading},
+      {"a file that is no module",
+       "not a module\n",
+       {},
+       {{"PC_DISPLAY", "window"}, {"DISPLAY", g_server.display}},
+       1,
+       loading},
       // The picture's window is only a preference: without it, the terminal,
       // which refuses here, where output is a file.
-      {"the picture program's default without the module", nullptr, {"pixels"},
-       {{"DISPLAY", g_server.display}}, 1, "window_probe: "},
+      {"the picture program's default without the module",
+       nullptr,
+       {"pixels"},
+       {{"DISPLAY", g_server.display}},
+       1,
+       "window_probe: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

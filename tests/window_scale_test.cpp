@@ -1,7 +1,7 @@
 // Where pictures land in the window: whole multiples of the 4:3 shape.
 #include <gtest/gtest.h>
 
-#include "platform/window_scale.h"
+#include "platform/window/window_scale.h"
 
 namespace platform {
 namespace {
@@ -36,7 +36,8 @@ TEST(WindowScale, PicturesFillWholeMultiplesOfTheirMonitorShape) {
 }
 
 TEST(WindowScale, NothingToShowGivesAnEmptyView) {
-  for (const ViewRect view : {FitPicture(0, 4, 3, 640, 480), FitPicture(640, 4, 3, 0, 0), FitPicture(640, 0, 3, 640, 480)}) {
+  for (const ViewRect view :
+       {FitPicture(0, 4, 3, 640, 480), FitPicture(640, 4, 3, 0, 0), FitPicture(640, 0, 3, 640, 480)}) {
     EXPECT_EQ(view.w, 0);
     EXPECT_EQ(view.h, 0);
   }
@@ -48,7 +49,8 @@ TEST(WindowScale, NewWindowTakesTheLargestMultipleThatFitsTheDesktop) {
     int usable_h;
     int multiple;
   };
-  const Case cases[] = {{1024, 768, 1}, {1920, 1050, 2}, {1920, 1200, 2}, {2560, 1440, 2}, {3840, 2160, 4}, {600, 400, 1}};
+  const Case cases[] = {{1024, 768, 1},  {1920, 1050, 2}, {1920, 1200, 2},
+                        {2560, 1440, 2}, {3840, 2160, 4}, {600, 400, 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(StartingMultiple(c.usable_w, c.usable_h), c.multiple) << c.usable_w << "x" << c.usable_h;
   }

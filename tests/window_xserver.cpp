@@ -1,7 +1,7 @@
 #include "tests/window_xserver.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -97,8 +97,8 @@ bool StartXServer(XServer& server, int width, int height, std::string* error) {
     const std::string fd = std::to_string(fds[1]);
     // No key repeat (-r): the typing tool may be scheduled late on a loaded
     // machine, and a key it holds past the repeat delay would come twice.
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-           "-noreset", "-r", static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+           "-r", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -156,10 +156,10 @@ std::optional<unsigned long> AwaitWindow(const std::string& display, const std::
   return std::nullopt;
 }
 
-std::optional<platform::PixelFrame> GrabWindow(const std::string& display, unsigned long window) {
+std::optional<pc::PixelFrame> GrabWindow(const std::string& display, unsigned long window) {
   Display* x = OpenDisplay(display);
   if (!x) return std::nullopt;
-  std::optional<platform::PixelFrame> frame;
+  std::optional<pc::PixelFrame> frame;
   XWindowAttributes attributes;
   if (XGetWindowAttributes(x, window, &attributes)) {
     XImage* image = XGetImage(x, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
@@ -174,10 +174,9 @@ std::optional<platform::PixelFrame> GrabWindow(const std::string& display, unsig
       for (int py = 0; py < frame->height; ++py) {
         for (int px = 0; px < frame->width; ++px) {
           const unsigned long value = XGetPixel(image, px, py);
-          frame->pixels[static_cast<std::size_t>(py) * frame->width + px] =
-              static_cast<std::uint32_t>(((value & image->red_mask) >> red) << 16 |
-                                         ((value & image->green_mask) >> green) << 8 |
-                                         ((value & image->blue_mask) >> blue));
+          frame->pixels[static_cast<std::size_t>(py) * frame->width + px] = static_cast<std::uint32_t>(
+              ((value & image->red_mask) >> red) << 16 | ((value & image->green_mask) >> green) << 8 |
+              ((value & image->blue_mask) >> blue));
         }
       }
       XDestroyImage(image);
@@ -191,8 +190,8 @@ bool TypeKeys(const std::string& display, unsigned long window, const std::vecto
   // Focus first, then type through XTEST, as a real keyboard would.
   // Bounded, so a window that never takes the focus fails the test
   // instead of hanging it.
-  std::string command = "DISPLAY=" + display + " timeout 60 xdotool windowfocus --sync " + std::to_string(window) +
-                        " key --delay 30";
+  std::string command =
+      "DISPLAY=" + display + " timeout 60 xdotool windowfocus --sync " + std::to_string(window) + " key --delay 30";
   for (const std::string& key : keys) command += " '" + key + "'";
   return std::system(command.c_str()) == 0;
 }
@@ -213,7 +212,7 @@ bool CloseWindow(const std::string& display, unsigned long window) {
   return sent;
 }
 
-bool ShowsPicture(const platform::PixelFrame& grab, int x, int y, int w, int h, const platform::PixelFrame& picture,
+bool ShowsPicture(const pc::PixelFrame& grab, int x, int y, int w, int h, const pc::PixelFrame& picture,
                   std::string* why) {
   if (x < 0 || y < 0 || x + w > grab.width || y + h > grab.height || picture.width <= 0 || picture.height <= 0) {
     *why = "the view lies outside the window";
@@ -227,8 +226,8 @@ bool ShowsPicture(const platform::PixelFrame& grab, int x, int y, int w, int h, 
       const std::uint32_t got = grab.pixels[static_cast<std::size_t>(gy) * grab.width + gx];
       if (want != got) {
         char text[160];
-        std::snprintf(text, sizeof text, "picture dot (%d,%d) is %06X, the window shows %06X at (%d,%d)", px, py,
-                      want, got, gx, gy);
+        std::snprintf(text, sizeof text, "picture dot (%d,%d) is %06X, the window shows %06X at (%d,%d)", px, py, want,
+                      got, gx, gy);
         *why = text;
         return false;
       }

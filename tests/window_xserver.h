@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pixel_frame.h"
+#include "pc/pixel_frame.h"
 
 namespace window_test {
 
@@ -31,7 +31,7 @@ std::optional<unsigned long> FindWindow(const std::string& display, const std::s
 std::optional<unsigned long> AwaitWindow(const std::string& display, const std::string& title, int timeout_ms,
                                          pid_t owner = 0);
 // What the window shows, as 0xRRGGBB.
-std::optional<platform::PixelFrame> GrabWindow(const std::string& display, unsigned long window);
+std::optional<pc::PixelFrame> GrabWindow(const std::string& display, unsigned long window);
 
 // Types keys into the window through xdotool: X key names such as Right,
 // Escape, Return, ctrl+c, or plain letters.
@@ -43,7 +43,7 @@ bool CloseWindow(const std::string& display, unsigned long window);
 // Whether the part of the grab at view (x, y, w, h) shows the picture
 // stretched over it: the grab's dot at the centre of every picture dot's
 // patch must equal that dot. Gives the first mismatch in why.
-bool ShowsPicture(const platform::PixelFrame& grab, int x, int y, int w, int h, const platform::PixelFrame& picture,
+bool ShowsPicture(const pc::PixelFrame& grab, int x, int y, int w, int h, const pc::PixelFrame& picture,
                   std::string* why);
 
 }  // namespace window_test

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 namespace tools {
 namespace {
@@ -89,7 +89,7 @@ std::optional<Art> ParseArt(std::string_view source, ArtError* error) {
       }
       case Section::kChars: {
         std::size_t bad = 0;
-        auto bytes = platform::Utf8ToCp437(raw, &bad);
+        auto bytes = pc::Utf8ToCp437(raw, &bad);
         if (!bytes) return fail(line_no, "column " + std::to_string(bad + 1) + ": not a code page 437 character");
         chars.emplace_back(line_no, std::move(*bytes));
         break;
@@ -120,7 +120,8 @@ std::optional<Art> ParseArt(std::string_view source, ArtError* error) {
       if (keys[c] == ' ') continue;
       const auto found = palette.find(keys[c]);
       if (found == palette.end()) {
-        return fail(src_line, "column " + std::to_string(c + 1) + ": colour key '" + keys[c] + "' is not in the palette");
+        return fail(src_line,
+                    "column " + std::to_string(c + 1) + ": colour key '" + keys[c] + "' is not in the palette");
       }
       ArtCell& cell = art.at(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
       cell.drawn = true;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 namespace tools {
 namespace {
@@ -47,7 +47,8 @@ std::optional<int> ReadNumber(std::string_view text, std::size_t& pos) {
 // Characters of UTF-8 text before byte position pos, for a 1-based column.
 std::size_t CharactersBefore(std::string_view text, std::size_t pos) {
   std::size_t count = 0;
-  for (std::size_t i = 0; i < pos && i < text.size(); ++i) count += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+  for (std::size_t i = 0; i < pos && i < text.size(); ++i)
+    count += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
   return count;
 }
 
@@ -75,9 +76,9 @@ std::string MakeHeader(const std::vector<const ContentsEntry*>& in_file_order) {
       std::snprintf(text, sizeof text, "%7d %6d  ?.?  %-4s  (shoot around and you will find it)", entry->range_start,
                     entry->range_end, KindName(entry->action).c_str());
     } else {
-      std::snprintf(text, sizeof text, "%7d %6d  %d.%d  %-4s  %.*s", entry->range_start, entry->range_end,
-                    entry->menu, entry->item, KindName(entry->action).c_str(),
-                    static_cast<int>(entry->title.size()), entry->title.data());
+      std::snprintf(text, sizeof text, "%7d %6d  %d.%d  %-4s  %.*s", entry->range_start, entry->range_end, entry->menu,
+                    entry->item, KindName(entry->action).c_str(), static_cast<int>(entry->title.size()),
+                    entry->title.data());
     }
     line(text);
   }
@@ -143,7 +144,7 @@ std::optional<std::string> ConvertTextArticle(std::string_view path, std::string
       }
     }
     std::size_t bad_at = 0;
-    const auto converted = platform::Utf8ToCp437(line, &bad_at);
+    const auto converted = pc::Utf8ToCp437(line, &bad_at);
     if (!converted) {
       return fail(i + 1, "column " + std::to_string(CharactersBefore(line, bad_at) + 1) +
                              ": a character code page 437 does not have, or text that is not UTF-8");
@@ -193,8 +194,8 @@ std::optional<DataFileImage> BuildDataFile(const std::vector<SourceFile>& source
     }
     const ContentsEntry* entry = reader::FindContentsEntry(name->menu, name->item);
     if (!entry || entry->action == ItemAction::kQuit) {
-      problems.push_back(source.path + ": the table of contents has no article " + std::to_string(name->menu) +
-                         "." + std::to_string(name->item));
+      problems.push_back(source.path + ": the table of contents has no article " + std::to_string(name->menu) + "." +
+                         std::to_string(name->item));
       continue;
     }
     const std::string label = ItemLabel(*entry);

@@ -15,15 +15,16 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/limits.h"
 #include "reader/table_of_contents.h"
 
 namespace tools {
 
-inline constexpr std::size_t kMaxTextLines = 255;
-inline constexpr std::size_t kMaxTextLineChars = 67;  // the viewer's window width
-inline constexpr std::size_t kMaxAnsiPageBytes = 16000;  // the page show's buffer
-inline constexpr std::uint8_t kTextFill = 10;  // the viewer skips line feeds
-inline constexpr std::uint8_t kAnsiFill = 26;  // the interpreter drops byte 26
+inline constexpr std::size_t kMaxTextLines = pc::kViewerStoreLines;
+inline constexpr std::size_t kMaxTextLineChars = pc::kViewerLineChars;
+inline constexpr std::size_t kMaxAnsiPageBytes = pc::kAnsiPageBytes;
+inline constexpr std::uint8_t kTextFill = 10;            // the viewer skips line feeds
+inline constexpr std::uint8_t kAnsiFill = 26;            // the interpreter drops byte 26
 
 struct SourceFile {
   std::string path;
@@ -48,9 +49,9 @@ std::size_t RangeCapacity(const reader::ContentsEntry& entry);
 
 struct LaidArticle {
   const reader::ContentsEntry* entry = nullptr;
-  std::string path;       // empty when the article has no source yet
-  std::size_t size = 0;   // bytes of article
-  std::size_t fill = 0;   // bytes of fill after it, to the range's end
+  std::string path;      // empty when the article has no source yet
+  std::size_t size = 0;  // bytes of article
+  std::size_t fill = 0;  // bytes of fill after it, to the range's end
 };
 
 struct DataFileImage {

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/png_file.h"
-#include "platform/snapshot.h"
-#include "platform/text_picture.h"
-#include "platform/vga_font.h"
+#include "pc/text_picture.h"
+#include "pc/vga_font.h"
+#include "platform/snapshot/png_file.h"
+#include "platform/snapshot/snapshot.h"
 
 namespace {
 
@@ -30,15 +30,15 @@ int main(int argc, char** argv) {
   std::ostringstream text;
   text << in.rdbuf();
   const auto bytes = platform::ParseTextSnapshot(text.str());
-  if (!bytes || bytes->size() != platform::kTextBytes) {
+  if (!bytes || bytes->size() != pc::kTextBytes) {
     return Fail(std::string(argv[1]) + " is not a text screen dump (25 lines of 80 four-digit hex cells)");
   }
   std::string error;
-  const auto font = platform::LoadVgaFont(&error);
+  const auto font = pc::LoadVgaFont(&error);
   if (!font) return Fail(error);
-  const platform::TextMemory cells(reinterpret_cast<const std::uint8_t*>(bytes->data()), platform::kTextBytes);
-  platform::TextLook look;
+  const pc::TextMemory cells(reinterpret_cast<const std::uint8_t*>(bytes->data()), pc::kTextBytes);
+  pc::TextLook look;
   look.blink_lit = !blink_off;
-  if (!platform::WritePng(argv[2], platform::DrawTextPicture(cells, *font, look), &error)) return Fail(error);
+  if (!platform::WritePng(argv[2], pc::DrawTextPicture(cells, *font, look), &error)) return Fail(error);
   return 0;
 }

@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
   }
   out += "\n};\n}  // namespace\n\n";
   out += "extern const std::span<const std::uint8_t> " + name + ";\n";
-  out += "const std::span<const std::uint8_t> " + name + "{k" + name + "Bytes, " + std::to_string(bytes.size()) + "};\n";
+  out +=
+      "const std::span<const std::uint8_t> " + name + "{k" + name + "Bytes, " + std::to_string(bytes.size()) + "};\n";
   out += "\n}  // namespace " + ns + "\n";
   std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
   file << out;

@@ -105,7 +105,8 @@ std::vector<std::uint8_t> EncodePcx(const platform::IndexedPicture& picture) {
   }
   out.push_back(kPaletteMark);
   for (int i = 0; i < 256; ++i) {
-    const std::uint32_t rgb = i < static_cast<int>(picture.palette.size()) ? picture.palette[static_cast<std::size_t>(i)] : 0;
+    const std::uint32_t rgb =
+        i < static_cast<int>(picture.palette.size()) ? picture.palette[static_cast<std::size_t>(i)] : 0;
     out.push_back(static_cast<std::uint8_t>(rgb >> 16));
     out.push_back(static_cast<std::uint8_t>(rgb >> 8));
     out.push_back(static_cast<std::uint8_t>(rgb));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "platform/snapshot/png_file.h"
 
 namespace tools {
 

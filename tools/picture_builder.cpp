@@ -4,15 +4,12 @@
 #include <map>
 #include <string_view>
 
+#include "pc/machine/dos_loader.h"
+#include "pc/machine/hercules_card.h"
 #include "picshow/image_layout.h"
-#include "platform/dos_loader.h"
 #include "tools/picture_planes.h"
 
 namespace tools {
-
-const std::array<std::uint32_t, 16> kTextColours = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                                    0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                                    0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 namespace {
 
@@ -21,10 +18,6 @@ using namespace picshow;
 constexpr std::string_view kSignatureText = "Lumenprismatica 6.0";
 constexpr std::string_view kNoCardText = "No graphics card available\r\n$";
 constexpr std::string_view kWrongCardText = "Inappropriate video card\r\n$";
-constexpr std::array<std::uint8_t, 12> kTextCrtc = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06,
-                                                    0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
-constexpr std::array<std::uint8_t, 12> kGraphicsCrtc = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02,
-                                                        0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
 // jmp near 07A0h, from the end of this three-byte instruction.
 constexpr std::array<std::uint8_t, 3> kEntryJumpBytes = {0xE9, 0x9D, 0x07};
 constexpr std::uint16_t kBytePerPixelPlanes = 8;
@@ -62,8 +55,8 @@ std::uint16_t WordAt(std::span<const std::uint8_t> bytes, std::size_t at) {
 }
 
 bool StartsWithTextColours(const platform::IndexedPicture& picture) {
-  return picture.palette.size() >= kTextColours.size() &&
-         std::equal(kTextColours.begin(), kTextColours.end(), picture.palette.begin());
+  return picture.palette.size() >= pc::kPcTextColors.size() &&
+         std::equal(pc::kPcTextColors.begin(), pc::kPcTextColors.end(), picture.palette.begin());
 }
 
 std::vector<std::uint8_t> MzHeader(std::size_t file_bytes) {
@@ -83,7 +76,6 @@ std::vector<std::uint8_t> MzHeader(std::size_t file_bytes) {
   PutWord(header, 24, kRelocationTableOffset);
   return header;
 }
-
 
 // For 1 to 4 planes: at most 2, 4, 8 or 16 colours. Indices that already
 // fit are kept; otherwise the used colours are numbered from 0 in order
@@ -121,7 +113,8 @@ std::optional<platform::IndexedPicture> FitPlaneColours(const platform::IndexedP
     for (std::uint8_t& index : fitted.indices) index = renumber[index];
   }
   fitted.palette.resize(std::min(fitted.palette.size(), limit));
-  for (std::size_t i = fitted.palette.size(); i < kTextColours.size(); ++i) fitted.palette.push_back(kTextColours[i]);
+  for (std::size_t i = fitted.palette.size(); i < pc::kPcTextColors.size(); ++i)
+    fitted.palette.push_back(pc::kPcTextColors[i]);
   return fitted;
 }
 
@@ -146,8 +139,9 @@ std::optional<platform::IndexedPicture> FitTextColours(const platform::IndexedPi
   platform::IndexedPicture fitted;
   fitted.width = picture.width;
   fitted.height = picture.height;
-  fitted.palette.assign(kTextColours.begin(), kTextColours.end());
-  for (std::size_t i = 0; i < kTextColours.size(); ++i) entry_of[kTextColours[i]] = static_cast<std::uint8_t>(i);
+  fitted.palette.assign(pc::kPcTextColors.begin(), pc::kPcTextColors.end());
+  for (std::size_t i = 0; i < pc::kPcTextColors.size(); ++i)
+    entry_of[pc::kPcTextColors[i]] = static_cast<std::uint8_t>(i);
   std::vector<std::uint8_t> renumber(picture.palette.size(), 0);
   for (std::size_t old = 0; old < picture.palette.size(); ++old) {
     if (!used[old]) continue;
@@ -212,8 +206,8 @@ std::vector<std::uint8_t> AssemblePictureProgram(const PictureHeader& header, st
   PutText(image, kNoCardMessage, kNoCardText);
   PutText(image, kWrongCardMessage, kWrongCardText);
   PutWord(image, kAdapterKind.offset, 0xFFFF);
-  PutBytes(image, kHerculesTextTable, kTextCrtc);
-  PutBytes(image, kHerculesGraphicsTable, kGraphicsCrtc);
+  PutBytes(image, kHerculesTextTable, pc::kHerculesTextCrtc);
+  PutBytes(image, kHerculesGraphicsTable, pc::kHerculesGraphicsCrtc);
   std::copy(DisplayProgram.begin(), DisplayProgram.end(), image.begin() + kCodeStart);
 
   image.insert(image.end(), data.begin(), data.end());
@@ -286,7 +280,7 @@ std::optional<platform::IndexedPicture> ExtractPicture(std::span<const std::uint
     if (error) *error = reason;
     return std::nullopt;
   };
-  const auto image = platform::ExecutableImage(exe, error);
+  const auto image = pc::ExecutableImage(exe, error);
   if (!image) return std::nullopt;
   if (image->size() < kDataStart) return refuse("too short for a picture image");
   const auto width = static_cast<std::int16_t>(WordAt(*image, kWidth.offset));

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "pc/colours.h"
+#include "platform/snapshot/png_file.h"
 
 namespace tools {
 
@@ -23,9 +24,6 @@ namespace tools {
 inline constexpr int kPictureWidth = 320;
 inline constexpr int kPictureHeight = 200;
 inline constexpr std::size_t kExeHeaderBytes = 64;
-
-// Black, blue, green, cyan, red, magenta, brown, light grey, then the bright eight.
-extern const std::array<std::uint32_t, 16> kTextColours;
 
 // The assembled display program (embedded at build time).
 extern const std::span<const std::uint8_t> DisplayProgram;

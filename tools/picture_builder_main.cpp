@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "platform/snapshot/png_file.h"
 #include "tools/pcx_file.h"
 #include "tools/picture_builder.h"
 

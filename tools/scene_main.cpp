@@ -1,7 +1,7 @@
 // scene_render PICTURE.png: writes the picture PICSHOW shows, as a palette PNG.
 #include <iostream>
 
-#include "platform/png_file.h"
+#include "platform/snapshot/png_file.h"
 #include "tools/scene_render.h"
 
 int main(int argc, char** argv) {

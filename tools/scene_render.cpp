@@ -44,15 +44,27 @@ enum class Material { kSky, kSun, kFarRidge, kMidRidge, kNearRidge, kStar, kWate
 // The 240 free entries, in material order.
 const std::array<Ramp, 10>& Ramps() {
   static const std::array<Ramp, 10> ramps = {{
-      {16, 64, {{0.0, {14, 10, 40}}, {0.35, {60, 28, 96}}, {0.6, {150, 56, 120}}, {0.8, {236, 110, 100}},
-                {0.92, {252, 170, 90}}, {1.0, {255, 214, 140}}}},
+      {16,
+       64,
+       {{0.0, {14, 10, 40}},
+        {0.35, {60, 28, 96}},
+        {0.6, {150, 56, 120}},
+        {0.8, {236, 110, 100}},
+        {0.92, {252, 170, 90}},
+        {1.0, {255, 214, 140}}}},
       {80, 24, {{0.0, {255, 246, 180}}, {0.5, {255, 190, 92}}, {1.0, {246, 96, 72}}}},
       {104, 12, {{0.0, {112, 56, 116}}, {1.0, {204, 112, 140}}}},
       {116, 12, {{0.0, {56, 26, 76}}, {1.0, {140, 68, 108}}}},
       {128, 12, {{0.0, {18, 10, 34}}, {1.0, {72, 36, 70}}}},
       {140, 12, {{0.0, {80, 76, 130}}, {1.0, {255, 255, 250}}}},
-      {152, 48, {{0.0, {8, 8, 34}}, {0.35, {34, 22, 76}}, {0.6, {90, 42, 100}}, {0.8, {150, 76, 96}},
-                 {0.92, {170, 112, 92}}, {1.0, {186, 140, 110}}}},
+      {152,
+       48,
+       {{0.0, {8, 8, 34}},
+        {0.35, {34, 22, 76}},
+        {0.6, {90, 42, 100}},
+        {0.8, {150, 76, 96}},
+        {0.92, {170, 112, 92}},
+        {1.0, {186, 140, 110}}}},
       {200, 20, {{0.0, {255, 226, 150}}, {1.0, {200, 84, 70}}}},
       {220, 16, {{0.0, {10, 8, 26}}, {1.0, {100, 54, 100}}}},
       {236, 20, {{0.0, {4, 4, 10}}, {1.0, {58, 40, 62}}}},
@@ -219,12 +231,18 @@ bool InShadow(double x, double y, double* t) {
   if (x >= 116 && x <= 119 && y >= 140 && y < 150) return true;
   if ((x - 117.5) * (x - 117.5) + (y - 137.5) * (y - 137.5) <= 4.5) return true;
   if (x >= 114 && x <= 121 && y >= 135 && y < 136) return true;
-  // The rod, a straight line out over the water, and the line down from its tip.
+  // The rod, a straight line out over the water.
   const double rod_t = (x - 119) / (156 - 119);
   if (rod_t >= 0 && rod_t <= 1 && std::abs(y - (142 - rod_t * 24)) < 0.6) return true;
-  if (std::abs(x - 156) < 0.5 && y >= 118 && y <= 153) {
-    *t = 0.5;
-    return true;
+  // The line from its tip, bowed a little by the breeze, lit by the sunset
+  // so it shows against the dark water. A band 1.2 wide round its centre
+  // takes at least one pixel of every row, whatever the centre's fraction.
+  if (y >= 118 && y <= 153) {
+    const double down = (y - 118) / (153 - 118);
+    if (std::abs(x - (156 + 3 * down * down)) < 0.6) {
+      *t = 0.75;
+      return true;
+    }
   }
   // Reeds along both lower corners.
   for (int blade = 0; blade < 34; ++blade) {
@@ -252,6 +270,10 @@ bool InShadow(double x, double y, double* t) {
   return false;
 }
 
+// The float where the fishing line meets the water: a red dot, painted in
+// the sun's deepest red so it shows on the glitter and on the dark water.
+bool OnTheFloat(double x, double y) { return (x - 159) * (x - 159) + (y - 153) * (y - 153) <= 1.8; }
+
 // Ordered dithering between neighbouring entries keeps the gradients smooth.
 constexpr std::array<std::array<int, 4>, 4> kBayer = {{{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}}};
 
@@ -268,7 +290,7 @@ platform::IndexedPicture RenderScene() {
   platform::IndexedPicture picture;
   picture.width = kWidth;
   picture.height = kHeight;
-  picture.palette.assign(kTextColours.begin(), kTextColours.end());
+  picture.palette.assign(pc::kPcTextColors.begin(), pc::kPcTextColors.end());
   for (const Ramp& ramp : Ramps()) {
     for (int i = 0; i < ramp.count; ++i) {
       picture.palette.push_back(PackColour(ColourAt(ramp, static_cast<double>(i) / (ramp.count - 1))));
@@ -281,7 +303,9 @@ platform::IndexedPicture RenderScene() {
       const double py = y + 0.5;
       double shadow_t = 0;
       Sample sample;
-      if (InShadow(px, py, &shadow_t)) {
+      if (OnTheFloat(px, py)) {
+        sample = {Material::kSun, 1.0};
+      } else if (InShadow(px, py, &shadow_t)) {
         sample = {Material::kShadow, shadow_t};
       } else if (y < kHorizon) {
         sample = Above(px, py, true);

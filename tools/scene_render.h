@@ -4,7 +4,7 @@
 // in ripples under a lone fisher's boat. Every run gives the same pixels.
 #pragma once
 
-#include "platform/png_file.h"
+#include "platform/snapshot/png_file.h"
 
 namespace tools {
 

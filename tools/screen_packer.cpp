@@ -1,37 +1,39 @@
 #include "tools/screen_packer.h"
 
+#include "pc/attribute.h"
+#include "pc/packed_image.h"
+
 namespace tools {
 namespace {
 
-// Byte code of the packed images (see the expander): 0-15 foreground,
-// 16-23 background, 24 next row, 25 n space run, 26 n c character run,
-// 27 blink toggle, 32-255 a character.
-constexpr std::uint8_t kNextRow = 24;
-constexpr std::uint8_t kSpaceRun = 25;
-constexpr std::uint8_t kCharRun = 26;
-constexpr std::uint8_t kToggleBlink = 27;
-constexpr int kMaxRun = 256;
+using pc::kPackCharRun;
+using pc::kPackMaxRun;
+using pc::kPackNextRow;
+using pc::kPackSpaceRun;
+using pc::kPackToggleBlink;
 
 struct Packer {
   std::vector<std::uint8_t> out;
   std::uint8_t attr = 0;  // the expander starts black on black
 
   void Become(std::uint8_t wanted) {
-    if ((wanted & 0x0F) != (attr & 0x0F)) out.push_back(wanted & 0x0F);
-    if ((wanted & 0x70) != (attr & 0x70)) out.push_back(static_cast<std::uint8_t>(16 + ((wanted >> 4) & 7)));
-    if ((wanted & 0x80) != (attr & 0x80)) out.push_back(kToggleBlink);
+    if (pc::Foreground(wanted) != pc::Foreground(attr)) out.push_back(pc::Foreground(wanted));
+    if (pc::Background(wanted) != pc::Background(attr)) {
+      out.push_back(static_cast<std::uint8_t>(pc::kPackBackgroundFirst + pc::Background(wanted)));
+    }
+    if (pc::Blinks(wanted) != pc::Blinks(attr)) out.push_back(kPackToggleBlink);
     attr = wanted;
   }
 
   void Emit(std::uint8_t ch, std::uint8_t cell_attr, int count) {
     Become(cell_attr);
     while (count > 0) {
-      const int n = count < kMaxRun ? count : kMaxRun;
+      const int n = count < kPackMaxRun ? count : kPackMaxRun;
       if (ch == ' ' && n >= 2) {
-        out.push_back(kSpaceRun);
+        out.push_back(kPackSpaceRun);
         out.push_back(static_cast<std::uint8_t>(n - 1));
       } else if (ch < 32 || n > 3) {
-        out.push_back(kCharRun);
+        out.push_back(kPackCharRun);
         out.push_back(static_cast<std::uint8_t>(n - 1));
         out.push_back(ch);
       } else {
@@ -48,7 +50,7 @@ std::vector<std::uint8_t> PackScreenImage(const Art& art) {
   Packer packer;
   std::size_t content_end = 0;  // bytes up to the last row that draws anything
   for (int row = 1; row <= kArtRows; ++row) {
-    if (row > 1) packer.out.push_back(kNextRow);
+    if (row > 1) packer.out.push_back(kPackNextRow);
     int last = 0;  // last drawn column of the row
     for (int col = 1; col <= kArtColumns; ++col) {
       if (art.at(row, col).drawn) last = col;

@@ -20,10 +20,10 @@ using ParamText = CountedString<kMaxParamChars>;
 // Everything of one page's rendering; RenderAnsi starts it afresh.
 struct AnsiRendering {
   AnsiScreen Ansi;
-  bool EscSeen = false;     // an ESC came, the byte after it is awaited
-  bool InSequence = false;  // after ESC [ and before the final letter
-  std::uint8_t ParamCount = 0;  // the parameter being collected, 1-15
-  bool ParamsFull = false;      // a 16th parameter began: drop the rest
+  bool EscSeen = false;                        // an ESC came, the byte after it is awaited
+  bool InSequence = false;                     // after ESC [ and before the final letter
+  std::uint8_t ParamCount = 0;                 // the parameter being collected, 1-15
+  bool ParamsFull = false;                     // a 16th parameter began: drop the rest
   std::array<ParamText, kMaxParams> Params{};  // Params[0] is parameter 1
   // "u" before any "s" goes to the top left corner.
   std::uint8_t SavedRow = 1;

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "reader/run_time.h"
+#include "reader/screen/run_time.h"
 #include "reader/table_of_contents.h"
 
 namespace reader {

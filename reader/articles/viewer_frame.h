@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <span>
 
+#include "pc/packed_image.h"
+
 namespace reader {
 
 extern const std::span<const std::uint8_t> ViewerFrameImage;
-inline constexpr std::uint16_t kViewerFrameBytes = 442;
 
 }  // namespace reader

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pc/attribute.h"
+
 namespace reader {
 namespace {
 
@@ -23,28 +25,28 @@ void ExpandScreenImage(std::span<const std::uint8_t> source, TextScreen& dest, s
   std::size_t at = 0;
   while (at < end) {
     const std::uint8_t b = source[at];
-    if (b < kPackBackgroundFirst) {
-      attr = static_cast<std::uint8_t>((attr & 0xF0) | b);
+    if (b < pc::kPackBackgroundFirst) {
+      attr = static_cast<std::uint8_t>((attr & ~pc::kForegroundBits) | b);
       at += 1;
-    } else if (b < kPackNextRow) {
-      attr = static_cast<std::uint8_t>((attr & 0x8F) | ((b - kPackBackgroundFirst) * 16));
+    } else if (b < pc::kPackNextRow) {
+      attr = static_cast<std::uint8_t>((attr & ~pc::kBackgroundBits) | ((b - pc::kPackBackgroundFirst) * 16));
       at += 1;
-    } else if (b == kPackNextRow) {
+    } else if (b == pc::kPackNextRow) {
       line_start += kScreenColumns;
       position = line_start;
       at += 1;
-    } else if (b == kPackSpaceRun) {
+    } else if (b == pc::kPackSpaceRun) {
       if (at + 1 >= end) return;
       PutCells(dest, position, source[at + 1] + 1, 32, attr);
       at += 2;
-    } else if (b == kPackCharRun) {
+    } else if (b == pc::kPackCharRun) {
       if (at + 2 >= end) return;
       PutCells(dest, position, source[at + 1] + 1, source[at + 2], attr);
       at += 3;
-    } else if (b == kPackToggleBlink) {
-      attr ^= 0x80;
+    } else if (b == pc::kPackToggleBlink) {
+      attr ^= pc::kBlinkBit;
       at += 1;
-    } else if (b < kPackFirstChar) {
+    } else if (b < pc::kPackFirstChar) {
       at += 1;
     } else {
       PutCells(dest, position, 1, b, attr);

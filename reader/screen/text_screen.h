@@ -39,9 +39,7 @@ struct CountedString {
   std::uint8_t Length = 0;
   std::array<std::uint8_t, N> Chars{};
 
-  std::string_view View() const {
-    return {reinterpret_cast<const char*>(Chars.data()), Length <= N ? Length : N};
-  }
+  std::string_view View() const { return {reinterpret_cast<const char*>(Chars.data()), Length <= N ? Length : N}; }
 };
 using String = CountedString<255>;
 

@@ -15,7 +15,7 @@
 #include <set>
 #include <thread>
 
-#include "platform/png_file.h"
+#include "platform/snapshot/png_file.h"
 
 namespace testsupport {
 namespace {
@@ -127,13 +127,16 @@ std::string Capture(const std::vector<std::string>& argv, const std::vector<std:
 
 std::string Config(const fs::path& drive, const fs::path& captures, const std::string& machine) {
   return "[sdl]\nfullscreen=false\noutput=surface\nautolock=false\n"
-         "[dosbox]\nmachine=" + machine + "\ncaptures=" + captures.string() + "\nmemsize=16\n"
+         "[dosbox]\nmachine=" +
+         machine + "\ncaptures=" + captures.string() +
+         "\nmemsize=16\n"
          "[render]\nframeskip=0\naspect=false\nscaler=none\n"
          "[cpu]\ncore=normal\ncputype=auto\ncycles=max\n"
          "[mixer]\nnosound=true\n[sblaster]\nsbtype=none\n[gus]\ngus=false\n"
          "[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n[midi]\nmpu401=none\nmididevice=none\n"
          "[dos]\nxms=false\nems=false\numb=false\n"
-         "[autoexec]\nmount c \"" + drive.string() + "\"\nc:\nRUN.BAT\n";
+         "[autoexec]\nmount c \"" +
+         drive.string() + "\"\nc:\nRUN.BAT\n";
 }
 
 // The errorlevel as a number, highest test first, then a pause so the
@@ -165,7 +168,7 @@ struct Session {
 
   // Sends Ctrl-F5 until a new screenshot appears, and reads it. One that
   // turns up late from an earlier Ctrl-F5 is never taken for a later one.
-  std::optional<platform::PixelFrame> Screenshot(Child& dosbox, Clock::time_point deadline) {
+  std::optional<pc::PixelFrame> Screenshot(Child& dosbox, Clock::time_point deadline) {
     while (Clock::now() < deadline && dosbox.Running()) {
       Key("ctrl+F5");
       const auto wait_end = std::min(deadline, Clock::now() + kCaptureWait);
@@ -176,9 +179,8 @@ struct Session {
         }
         // DOSBox names them after the running program: newest by time.
         // It may still be writing the newest.
-        std::sort(fresh.begin(), fresh.end(), [](const fs::path& a, const fs::path& b) {
-          return fs::last_write_time(a) < fs::last_write_time(b);
-        });
+        std::sort(fresh.begin(), fresh.end(),
+                  [](const fs::path& a, const fs::path& b) { return fs::last_write_time(a) < fs::last_write_time(b); });
         std::string error;
         if (!fresh.empty()) {
           if (auto frame = platform::ReadPng(fresh.back().string(), &error)) {
@@ -258,8 +260,8 @@ DosboxRun RunInDosbox(const DosboxCase& dos_case, const std::string& folder_name
     return run;
   }
   while (session.window.empty() && Clock::now() < start_deadline && dosbox.Running()) {
-    const std::string found = Capture({"xdotool", "search", "--name", "DOSBox"}, session.environment,
-                                      folder / "search.log");
+    const std::string found =
+        Capture({"xdotool", "search", "--name", "DOSBox"}, session.environment, folder / "search.log");
     session.window = found.substr(0, found.find('\n'));
     if (session.window.empty()) std::this_thread::sleep_for(kPoll);
   }
@@ -271,7 +273,7 @@ DosboxRun RunInDosbox(const DosboxCase& dos_case, const std::string& folder_name
   if (dos_case.picture_shown) {
     const auto deadline = Clock::now() + kPictureDeadline;
     while (Clock::now() < deadline) {
-      std::optional<platform::PixelFrame> shot = session.Screenshot(dosbox, deadline);
+      std::optional<pc::PixelFrame> shot = session.Screenshot(dosbox, deadline);
       if (!shot) break;
       run.picture = std::move(shot);
       if (dos_case.picture_shown(*run.picture)) break;
@@ -300,7 +302,7 @@ DosboxRun RunInDosbox(const DosboxCase& dos_case, const std::string& folder_name
   // The mode set just before the exit shows from the next frame on.
   const auto text_deadline = Clock::now() + kPictureDeadline;
   while (Clock::now() < text_deadline) {
-    std::optional<platform::PixelFrame> shot = session.Screenshot(dosbox, text_deadline);
+    std::optional<pc::PixelFrame> shot = session.Screenshot(dosbox, text_deadline);
     if (!shot) break;
     run.after_exit = std::move(shot);
     if (!dos_case.text_shown || dos_case.text_shown(*run.after_exit)) break;
@@ -315,11 +317,11 @@ DosboxRun RunInDosbox(const DosboxCase& dos_case, const std::string& folder_name
   return run;
 }
 
-std::optional<platform::PixelFrame> ShrinkToSize(const platform::PixelFrame& capture, int width, int height) {
+std::optional<pc::PixelFrame> ShrinkToSize(const pc::PixelFrame& capture, int width, int height) {
   if (width <= 0 || height <= 0 || capture.width % width != 0 || capture.height % height != 0) return std::nullopt;
   const int fx = capture.width / width;
   const int fy = capture.height / height;
-  platform::PixelFrame frame;
+  pc::PixelFrame frame;
   frame.width = width;
   frame.height = height;
   frame.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pixel_frame.h"
+#include "pc/pixel_frame.h"
 
 namespace testsupport {
 
@@ -32,9 +32,9 @@ struct DosboxCase {
   std::string machine;                // DOSBox machine=: vgaonly, svga_s3, ega, cga, hercules
   // When set, screenshots are taken until this accepts one (the picture
   // is painted); the last one is kept either way.
-  std::function<bool(const platform::PixelFrame&)> picture_shown;
+  std::function<bool(const pc::PixelFrame&)> picture_shown;
   // Likewise for the screen the program leaves behind.
-  std::function<bool(const platform::PixelFrame&)> text_shown;
+  std::function<bool(const pc::PixelFrame&)> text_shown;
 };
 
 struct DosboxRun {
@@ -42,11 +42,11 @@ struct DosboxRun {
   std::string cannot_run;
   // What went wrong in a run that started (a deadline, a lost window).
   std::string failure;
-  std::optional<platform::PixelFrame> picture;      // the last screenshot while the program ran
-  std::optional<platform::PixelFrame> after_exit;   // the screen the program left
-  std::string output;                                // OUT.TXT, byte for byte
-  int exit_code = -1;                                // from RC.TXT
-  std::string folder;                                // kept for a look after a failure
+  std::optional<pc::PixelFrame> picture;     // the last screenshot while the program ran
+  std::optional<pc::PixelFrame> after_exit;  // the screen the program left
+  std::string output;                        // OUT.TXT, byte for byte
+  int exit_code = -1;                        // from RC.TXT
+  std::string folder;                        // kept for a look after a failure
 };
 
 // Whether DOSBox, Xvfb and xdotool are installed; the reason if not.
@@ -58,6 +58,6 @@ DosboxRun RunInDosbox(const DosboxCase& dos_case, const std::string& folder);
 // The capture shrunk by whole factors to width x height when every block
 // of it is one colour (DOSBox doubles the lines of 200-line modes and the
 // dots of 320-dot ones); nothing when it is not such a blow-up.
-std::optional<platform::PixelFrame> ShrinkToSize(const platform::PixelFrame& capture, int width, int height);
+std::optional<pc::PixelFrame> ShrinkToSize(const pc::PixelFrame& capture, int width, int height);
 
 }  // namespace testsupport

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "pc/cp437.h"
+
 extern char** environ;
 
 namespace testsupport {
@@ -126,46 +128,10 @@ std::string UniqueSocketName() {
   return "zavovu-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // One UTF-8 character at pos; a stray byte stands for itself.
 char32_t NextChar(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  int extra = 0;
-  char32_t c = lead;
-  if (lead >= 0xF0) {
-    extra = 3;
-    c = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    extra = 2;
-    c = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    extra = 1;
-    c = lead & 0x1F;
-  }
-  if (pos + static_cast<std::size_t>(extra) >= text.size()) {
-    ++pos;
-    return lead;
-  }
-  ++pos;
-  for (int i = 0; i < extra; ++i) c = (c << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
-  return c;
+  if (const auto c = pc::DecodeUtf8(text, pos)) return *c;
+  return static_cast<unsigned char>(text[pos++]);
 }
 
 void ApplySgr(const std::vector<int>& params, TermCell& pen) {
@@ -180,7 +146,8 @@ void ApplySgr(const std::vector<int>& params, TermCell& pen) {
         target = TermColor::Indexed(params[i + 2]);
         i += 2;
       } else if (i + 4 < params.size() && params[i + 1] == 2) {
-        target = TermColor::Rgb(static_cast<std::uint32_t>((params[i + 2] << 16) | (params[i + 3] << 8) | params[i + 4]));
+        target =
+            TermColor::Rgb(static_cast<std::uint32_t>((params[i + 2] << 16) | (params[i + 3] << 8) | params[i + 4]));
         i += 4;
       }
     };
@@ -239,7 +206,7 @@ std::string Describe(const TermColor& color) {
 
 std::string TermScreen::RowText(int row) const {
   std::string text;
-  for (int c = 0; c < columns; ++c) AppendUtf8(text, At(row, c).ch);
+  for (int c = 0; c < columns; ++c) text += pc::EncodeUtf8(At(row, c).ch);
   return text;
 }
 
@@ -305,11 +272,31 @@ TmuxSession::TmuxSession(TmuxOptions options) : options_(std::move(options)), so
     error_ = "no command given";
     return;
   }
-  std::vector<std::string> args = {"start-server", ";", "set-option", "-g", "status", "off", ";",
-                                    "set-option", "-g", "remain-on-exit", "on", ";",
-                                    "set-option", "-g", "history-limit", "0", ";",
-                                    "new-session", "-d", "-s", kSessionName,
-                                    "-x", std::to_string(options_.columns), "-y", std::to_string(options_.rows)};
+  std::vector<std::string> args = {"start-server",
+                                   ";",
+                                   "set-option",
+                                   "-g",
+                                   "status",
+                                   "off",
+                                   ";",
+                                   "set-option",
+                                   "-g",
+                                   "remain-on-exit",
+                                   "on",
+                                   ";",
+                                   "set-option",
+                                   "-g",
+                                   "history-limit",
+                                   "0",
+                                   ";",
+                                   "new-session",
+                                   "-d",
+                                   "-s",
+                                   kSessionName,
+                                   "-x",
+                                   std::to_string(options_.columns),
+                                   "-y",
+                                   std::to_string(options_.rows)};
   if (!options_.directory.empty()) {
     args.push_back("-c");
     args.push_back(options_.directory);
@@ -389,9 +376,7 @@ bool TmuxSession::SendBytes(std::string_view bytes) {
 
 std::string TmuxSession::Capture() { return Tmux({"capture-pane", "-p", "-t", target_}).value_or(""); }
 
-std::string TmuxSession::CaptureEscapes() {
-  return Tmux({"capture-pane", "-p", "-e", "-t", target_}).value_or("");
-}
+std::string TmuxSession::CaptureEscapes() { return Tmux({"capture-pane", "-p", "-e", "-t", target_}).value_or(""); }
 
 TermScreen TmuxSession::CaptureCells() {
   int columns = options_.columns;

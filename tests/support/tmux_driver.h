@@ -102,11 +102,11 @@ TermScreen DecodeCapture(std::string_view captured, int columns, int rows);
 
 // What `stty -a` said after the program ended.
 struct TerminalModes {
-  bool canonical = false;  // icanon
-  bool echo = false;       // echo
-  bool signals = false;    // isig
+  bool canonical = false;          // icanon
+  bool echo = false;               // echo
+  bool signals = false;            // isig
   bool output_processing = false;  // opost (and onlcr for newlines)
-  std::string stty;        // the whole output, for failure messages
+  std::string stty;                // the whole output, for failure messages
 };
 
 class TmuxSession {

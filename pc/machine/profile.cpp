@@ -1,0 +1,81 @@
+#include "pc/machine/profile.h"
+
+namespace pc {
+namespace {
+
+constexpr std::uint32_t kKilobyte = 1024;
+
+MachineProfile VgaProfile() {
+  MachineProfile p;
+  p.name = "vga";
+  p.video_rom = true;
+  p.state_service = true;
+  // Modes 00h-07h, 0Dh-0Fh, 10h-13h.
+  p.mode_table = {0xFF, 0xE0, 0x0F};
+  p.settable_modes = ModeBit(0x03) | ModeBit(0x06) | ModeBit(0x07) | ModeBit(0x10) | ModeBit(0x12) | ModeBit(0x13);
+  p.planar_memory = true;
+  p.dac = true;
+  p.mono_memory_bytes = 32 * kKilobyte;
+  p.colour_memory_bytes = 32 * kKilobyte;
+  p.mono_status = MonoStatus::kSteady;
+  return p;
+}
+
+MachineProfile EgaProfile() {
+  MachineProfile p = VgaProfile();
+  p.name = "ega";
+  p.state_service = false;  // the state service came with the PS/2 BIOS
+  p.mode_table = {};
+  p.settable_modes = ModeBit(0x03) | ModeBit(0x06) | ModeBit(0x07) | ModeBit(0x10);
+  p.dac = false;
+  return p;
+}
+
+MachineProfile CgaProfile() {
+  MachineProfile p;
+  p.name = "cga";
+  p.settable_modes = ModeBit(0x03) | ModeBit(0x06);
+  p.colour_memory_bytes = 16 * kKilobyte;
+  return p;
+}
+
+MachineProfile HerculesProfile() {
+  MachineProfile p;
+  p.name = "hercules";
+  p.settable_modes = ModeBit(0x07);
+  p.start_mode = 0x07;
+  p.mono_memory_bytes = 64 * kKilobyte;
+  p.mono_status = MonoStatus::kRetrace;
+  p.hercules = true;
+  return p;
+}
+
+MachineProfile MonoProfile() {
+  MachineProfile p;
+  p.name = "mono";
+  p.settable_modes = ModeBit(0x07);
+  p.start_mode = 0x07;
+  p.mono_memory_bytes = 4 * kKilobyte;
+  p.mono_status = MonoStatus::kSteady;
+  return p;
+}
+
+MachineProfile NoVideoProfile() {
+  MachineProfile p;
+  p.name = "none";
+  return p;
+}
+
+}  // namespace
+
+std::optional<MachineProfile> FindMachineProfile(std::string_view name) {
+  for (const MachineProfile& profile :
+       {VgaProfile(), EgaProfile(), CgaProfile(), HerculesProfile(), MonoProfile(), NoVideoProfile()}) {
+    if (profile.name == name) return profile;
+  }
+  return std::nullopt;
+}
+
+std::string MachineProfileNames() { return "vga, ega, cga, hercules, mono, none"; }
+
+}  // namespace pc

@@ -1,0 +1,41 @@
+// PNG files of pictures: written from a PixelFrame in 24-bit colour, read
+// back either as colour indices with their palette (pictures of up to 256
+// colours, as the picture builder takes them) or as plain RGB.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/pixel_frame.h"
+
+namespace platform {
+
+// A picture of palette indices, one byte a pixel, row after row.
+struct IndexedPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> indices;
+  // 0xRRGGBB per entry; at most 256 entries.
+  std::vector<std::uint32_t> palette;
+};
+
+// Writes the frame as an 8-bit RGB PNG. False, with a reason in error,
+// when the frame is malformed or the file cannot be written.
+bool WritePng(const std::string& path, const pc::PixelFrame& frame, std::string* error);
+
+// Writes indices and palette as a palette PNG (the indices kept as they are).
+bool WriteIndexedPng(const std::string& path, const IndexedPicture& picture, std::string* error);
+
+// Both readers refuse pictures wider or taller than 4096 pixels.
+//
+// Reads a PNG of up to 256 colours. A palette PNG keeps its own indices and
+// palette; any other PNG is numbered colour by colour in order of first
+// appearance, and is refused when it holds more than 256 colours.
+std::optional<IndexedPicture> ReadIndexedPng(const std::string& path, std::string* error);
+
+// Reads any PNG as 8-bit RGB (alpha dropped).
+std::optional<pc::PixelFrame> ReadPng(const std::string& path, std::string* error);
+
+}  // namespace platform

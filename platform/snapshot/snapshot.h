@@ -1,0 +1,25 @@
+// The final screen of a run, written to the file named by PC_SNAPSHOT.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/console.h"
+
+namespace platform {
+
+// 25 lines of 80 cells, each cell four upper-case hex digits: the
+// character code, then the attribute (a blank in 07h is "2007").
+std::string FormatTextSnapshot(pc::TextMemory cells);
+// Reads that form back into text memory bytes; nothing if malformed.
+std::optional<std::string> ParseTextSnapshot(const std::string& text);
+
+// Writes the snapshot; the form follows the file name. A .png name gets
+// the last graphics picture shown, at its own resolution, or else the text
+// screen drawn through the VGA font at 640x400 (blinking characters lit,
+// no cursor); any other name gets the text dump above. Returns false and
+// fills error when the file cannot be written.
+bool WriteSnapshot(const std::string& path, std::optional<pc::TextMemory> text,
+                   const std::optional<pc::PixelFrame>& pixels, std::string* error);
+
+}  // namespace platform

@@ -1,0 +1,236 @@
+#include "platform/terminal/terminal_console.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/program_exit.h"
+#include "platform/terminal/terminal_pixels.h"
+#include "platform/wait_clock.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint64_t kNsPerUs = 1000;
+
+bool EnvIs(const char* name, const char* a, const char* b) {
+  const char* value = std::getenv(name);
+  return value && (std::strcmp(value, a) == 0 || std::strcmp(value, b) == 0);
+}
+
+// GNU screen erases with the default colours unless told otherwise;
+// xterm and its kind, tmux and the Linux console erase in the current
+// background.
+bool ErasesInBackground() {
+  const char* term = std::getenv("TERM");
+  const bool screen = std::getenv("STY") != nullptr && term && std::strncmp(term, "screen", 6) == 0;
+  return !screen;
+}
+
+// Text broken at spaces into lines of at most width characters (a word
+// longer than that is cut).
+std::vector<std::string> WrapWords(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t pos = 0;
+  const auto limit = static_cast<std::size_t>(std::max(1, width));
+  while (pos < text.size()) {
+    std::size_t end = text.find(' ', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > limit) {
+      lines.push_back(line);
+      line.clear();
+    }
+    while (word.size() > limit) {
+      lines.push_back(word.substr(0, limit));
+      word.erase(0, limit);
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::string SmallTerminalNotice(int columns, int rows) {
+  return "This screen needs a terminal of at least 80 columns and 25 rows; this one has " + std::to_string(columns) +
+         " and " + std::to_string(rows) + ". Make it larger to go on.";
+}
+
+std::unique_ptr<TerminalConsole> TerminalConsole::Open(int input_fd, int output_fd, std::string* error) {
+  std::unique_ptr<TerminalConsole> console(new TerminalConsole());
+  if (!EnterTerminalMode(console->mode_, input_fd, output_fd, error)) return nullptr;
+  console->presenter_.color_mode =
+      EnvIs("COLORTERM", "truecolor", "24bit") ? ColorMode::kTrueColor : ColorMode::kAnsi16;
+  console->presenter_.erase_fills_background = ErasesInBackground();
+  return console;
+}
+
+TerminalConsole::~TerminalConsole() { Shutdown(); }
+
+void TerminalConsole::AttachText(pc::TextMemory cells) {
+  text_.emplace(cells);
+  busy_since_poll_ = true;
+  if (showing_pixels_) {
+    showing_pixels_ = false;
+    ForgetTerminal(presenter_);
+  }
+}
+
+void TerminalConsole::SetCursorShape(std::uint16_t shape) {
+  cursor_shape_ = shape;
+  busy_since_poll_ = true;
+}
+
+void TerminalConsole::ShowPixels(const pc::PixelFrame& frame) {
+  pixels_ = frame;
+  showing_pixels_ = true;
+  pixels_painted_ = false;
+  busy_since_poll_ = true;
+}
+
+void TerminalConsole::CheckSize() {
+  const bool resized = TakeResize(mode_);
+  if (size_checked_ && !resized) return;
+  size_checked_ = true;
+  int columns = columns_;
+  int rows = rows_;
+  if (ReadTerminalSize(mode_.output_fd, &columns, &rows)) {
+    columns_ = columns;
+    rows_ = rows;
+  }
+  too_small_ = columns_ < pc::kTextColumns || rows_ < pc::kTextRows;
+  presenter_.terminal_columns = columns_;
+  // Whatever the terminal did with the old picture, paint it anew.
+  ForgetTerminal(presenter_);
+  pixels_painted_ = false;
+  notice_shown_ = false;
+}
+
+bool TerminalConsole::Present() {
+  if (shut_down_) return false;
+  CheckSize();
+  out_.clear();
+  const bool want_cursor = pc::CursorShown(cursor_shape_);
+  if (showing_pixels_ && pixels_) {
+    if (!pixels_painted_) {
+      const PixelLayout layout = LayOutPixels(*pixels_, columns_, rows_);
+      out_ += PaintPixels(*pixels_, layout);
+      SetRowsDrawn(layout.rows);
+      pixels_painted_ = true;
+    }
+  } else if (too_small_) {
+    if (!notice_shown_) {
+      const std::vector<std::string> lines = WrapWords(SmallTerminalNotice(columns_, rows_), columns_);
+      out_ += "\x1b[0m\x1b[H\x1b[2J";
+      const int shown = std::min(rows_, static_cast<int>(lines.size()));
+      for (int i = 0; i < shown; ++i) {
+        out_ += "\x1b[" + std::to_string(i + 1) + "H" + lines[static_cast<std::size_t>(i)];
+      }
+      SetRowsDrawn(shown);
+      notice_shown_ = true;
+    }
+  } else if (text_) {
+    if (!presenter_.shown_valid) SetRowsDrawn(pc::kTextRows);
+    PresentText(presenter_, *text_, out_);
+  }
+  if (!host_cursor_known_ || want_cursor != host_cursor_visible_) {
+    out_ += HostCursorControl(want_cursor);
+    host_cursor_visible_ = want_cursor;
+    host_cursor_known_ = true;
+  }
+  if (out_.empty()) return false;
+  WriteToTerminal(mode_.output_fd, out_);
+  return true;
+}
+
+void TerminalConsole::PumpInput(int timeout_ms) {
+  pollfd fds[2] = {{mode_.input_fd, POLLIN, 0}, {mode_.resize_fd, POLLIN, 0}};
+  if (const auto deadline_us = KeyWaitDeadline(decoder_)) {
+    // Wake when a pending Esc has waited long enough to be a key.
+    const std::uint64_t now_us = MonotonicNs() / kNsPerUs;
+    const int until_ms = *deadline_us > now_us ? static_cast<int>((*deadline_us - now_us + 999) / 1000) : 0;
+    if (timeout_ms < 0 || until_ms < timeout_ms) timeout_ms = until_ms;
+  }
+  const int ready = ::poll(fds, 2, timeout_ms);
+  const std::uint64_t now_us = MonotonicNs() / kNsPerUs;
+  if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+    std::uint8_t buffer[256];
+    const ssize_t n = ::read(mode_.input_fd, buffer, sizeof buffer);
+    if (n > 0) {
+      FeedKeyBytes(decoder_, {buffer, static_cast<std::size_t>(n)}, now_us, keys_);
+      return;
+    }
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The terminal has gone and no key will come: end as a hangup does.
+      throw ProgramExit{128 + SIGHUP, {}};
+    }
+  }
+  ExpireKeyWait(decoder_, now_us, keys_);
+}
+
+void TerminalConsole::WaitForKey() {
+  while (keys_.empty()) {
+    PumpInput(-1);
+    Present();
+  }
+}
+
+bool TerminalConsole::KeyWaiting() {
+  const bool sent = Present();
+  PumpInput(0);
+  if (keys_.empty() && !sent && !busy_since_poll_) {
+    // Nothing changed since the last poll and nothing waits: the program
+    // is idling in its key loop. Block for input a while instead of
+    // letting it spin.
+    PumpInput(kIdlePollMs);
+    Present();
+  }
+  busy_since_poll_ = false;
+  return !keys_.empty();
+}
+
+std::uint8_t TerminalConsole::PeekKey() {
+  if (keys_.empty()) {
+    Present();
+    WaitForKey();
+  }
+  return keys_.front();
+}
+
+std::uint8_t TerminalConsole::ReadKey() {
+  busy_since_poll_ = true;
+  Present();
+  WaitForKey();
+  const std::uint8_t key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void TerminalConsole::Wait(std::uint32_t microseconds) {
+  busy_since_poll_ = true;
+  Present();
+  const std::uint64_t now = MonotonicNs();
+  wait_deadline_ns_ = NextWaitDeadline(wait_deadline_ns_, now, static_cast<std::uint64_t>(microseconds) * kNsPerUs);
+  if (wait_deadline_ns_ > now) SleepUntilNs(wait_deadline_ns_);
+}
+
+void TerminalConsole::Shutdown() {
+  if (shut_down_) return;
+  // The program's last picture stays on the terminal.
+  Present();
+  shut_down_ = true;
+  LeaveTerminalMode(mode_);
+}
+
+}  // namespace platform

@@ -1,0 +1,348 @@
+#include "platform/terminal/terminal_presenter.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "pc/ansi_escape.h"
+#include "pc/attribute.h"
+#include "pc/colours.h"
+#include "pc/cp437.h"
+#include "platform/terminal/row_shift.h"
+
+namespace platform {
+namespace {
+
+using pc::Background;
+using pc::Blinks;
+using pc::Foreground;
+using pc::IsBlankGlyph;
+
+int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
+// A cell as the presenter sees it: a blank shows only its background.
+bool LookTheSame(std::uint8_t ch_a, std::uint8_t attr_a, std::uint8_t ch_b, std::uint8_t attr_b) {
+  if (IsBlankGlyph(ch_a) && IsBlankGlyph(ch_b)) return Background(attr_a) == Background(attr_b);
+  return ch_a == ch_b && attr_a == attr_b;
+}
+
+struct Writer {
+  TerminalPresenter& p;
+  pc::TextMemory cells;
+  std::string& out;
+  // Cells whose look the presenter does not know (scrolled in blank in a
+  // colour it did not set); they are written whatever they hold.
+  const CellMask* unknown = nullptr;
+
+  std::uint8_t Char(int i) const { return cells[static_cast<std::size_t>(i * 2)]; }
+  std::uint8_t Attr(int i) const { return cells[static_cast<std::size_t>(i * 2 + 1)]; }
+
+  bool NeedsWrite(int i) const {
+    if (!p.shown_valid) return true;
+    if (unknown && (*unknown)[static_cast<std::size_t>(i)]) return true;
+    return !LookTheSame(p.shown[static_cast<std::size_t>(i * 2)], p.shown[static_cast<std::size_t>(i * 2 + 1)], Char(i),
+                        Attr(i));
+  }
+
+  void MarkShown(int i) {
+    p.shown[static_cast<std::size_t>(i * 2)] = Char(i);
+    p.shown[static_cast<std::size_t>(i * 2 + 1)] = Attr(i);
+  }
+
+  // Whether the current pen writes cell i as it should look.
+  bool PenFits(int i) const {
+    if (!p.pen_known) return false;
+    const std::uint8_t attr = Attr(i);
+    if (p.pen_background != Background(attr)) return false;
+    if (IsBlankGlyph(Char(i))) return true;
+    return p.pen_foreground == Foreground(attr) && p.pen_blink == Blinks(attr);
+  }
+
+  // The bytes that rewrite cells [from, to) of a row as they are, or
+  // nothing when one of them is not shown as it should be or the pen
+  // would draw it differently.
+  bool RewriteCost(int row, int from, int to, std::size_t& cost) const {
+    cost = 0;
+    for (int c = from; c < to; ++c) {
+      const int i = row * pc::kTextColumns + c;
+      if (NeedsWrite(i) || !PenFits(i)) return false;
+      cost += pc::Cp437ToUtf8(Char(i)).size();
+    }
+    return true;
+  }
+
+  void AppendRewrite(int row, int from, int to, std::string& s) const {
+    for (int c = from; c < to; ++c) s += pc::Cp437ToUtf8(Char(row * pc::kTextColumns + c));
+  }
+
+  // Horizontal move within a row from a known column.
+  std::string Horizontal(int row, int from, int to) const {
+    if (to == from) return {};
+    const int n = to > from ? to - from : from - to;
+    if (to < from) {
+      std::string back = pc::CsiCount(n, 'D');
+      return static_cast<std::size_t>(n) <= back.size() ? std::string(static_cast<std::size_t>(n), '\b') : back;
+    }
+    std::string forward = pc::CsiCount(n, 'C');
+    std::size_t rewrite = 0;
+    if (RewriteCost(row, from, to, rewrite) && rewrite < forward.size()) {
+      std::string s;
+      AppendRewrite(row, from, to, s);
+      return s;
+    }
+    return forward;
+  }
+
+  std::string Vertical(int from, int to) const {
+    if (to == from) return {};
+    if (to > from) {
+      const int n = to - from;
+      std::string down = pc::CsiCount(n, 'B');
+      return static_cast<std::size_t>(n) <= down.size() ? std::string(static_cast<std::size_t>(n), '\n') : down;
+    }
+    // Reverse index moves up a row in two bytes; it only scrolls at the
+    // top row, and the cursor is below it here.
+    const int n = from - to;
+    std::string up = pc::CsiCount(n, 'A');
+    if (static_cast<std::size_t>(2 * n) > up.size()) return up;
+    std::string s;
+    for (int k = 0; k < n; ++k) s += "\x1bM";
+    return s;
+  }
+
+  void MoveTo(int row, int column) {
+    if (p.cursor_row == row && p.cursor_column == column) return;
+    std::string best = pc::CursorTo(row + 1, column + 1);
+    if (p.cursor_row >= 0) {
+      const std::string vertical = Vertical(p.cursor_row, row);
+      std::string via_return = vertical + "\r" + Horizontal(row, 0, column);
+      if (via_return.size() < best.size()) best = std::move(via_return);
+      if (p.cursor_column >= 0) {
+        std::string relative = vertical + Horizontal(row, p.cursor_column, column);
+        if (relative.size() < best.size()) best = std::move(relative);
+      }
+    }
+    out += best;
+    p.cursor_row = row;
+    p.cursor_column = column;
+  }
+
+  // Sets what cell i needs of the pen: for a blank only the background.
+  void SetPen(int i) {
+    const std::uint8_t attr = Attr(i);
+    const bool blank = IsBlankGlyph(Char(i));
+    std::string params;
+    auto add = [&params](const std::string& part) {
+      if (!params.empty()) params += ';';
+      params += part;
+    };
+    if (!p.pen_known) {
+      add("0");
+      p.pen_blink = false;
+      add(ForegroundParameters(p.color_mode, Foreground(attr)));
+      add(BackgroundParameters(p.color_mode, Background(attr)));
+      p.pen_foreground = Foreground(attr);
+      p.pen_background = Background(attr);
+      p.pen_known = true;
+    } else {
+      if (!blank && p.pen_foreground != Foreground(attr)) {
+        add(ForegroundParameters(p.color_mode, Foreground(attr)));
+        p.pen_foreground = Foreground(attr);
+      }
+      if (p.pen_background != Background(attr)) {
+        add(BackgroundParameters(p.color_mode, Background(attr)));
+        p.pen_background = Background(attr);
+      }
+    }
+    if (!blank && p.pen_blink != Blinks(attr)) {
+      add(Blinks(attr) ? "5" : "25");
+      p.pen_blink = Blinks(attr);
+    }
+    if (!params.empty()) out += pc::Sgr(params);
+  }
+
+  // At a blank that needs writing: erases the run of blanks of its
+  // background when that is shorter than writing them. Returns the cells
+  // taken care of (0 when it wrote nothing).
+  int EraseRun(int row, int column) {
+    if (!p.erase_fills_background) return 0;
+    const int start = row * pc::kTextColumns + column;
+    const std::uint8_t bg = Background(Attr(start));
+    int end = column;  // one past the last blank of the run
+    int last_needed = column;
+    while (end < pc::kTextColumns) {
+      const int i = row * pc::kTextColumns + end;
+      if (!IsBlankGlyph(Char(i)) || Background(Attr(i)) != bg) break;
+      if (NeedsWrite(i)) last_needed = end;
+      ++end;
+    }
+    const bool to_line_end = end == pc::kTextColumns && p.terminal_columns == pc::kTextColumns;
+    if (!to_line_end) end = last_needed + 1;
+    const int n = end - column;
+    const std::string erase = to_line_end ? std::string(pc::kEraseToLineEnd) : pc::CsiCount(n, 'X');
+    // Writing leaves the cursor after the run; erasing leaves it at the
+    // start, and the next change is likely right after: count a move.
+    const std::size_t erase_cost = erase.size() + (to_line_end ? 0 : 3 + Digits(n));
+    std::size_t write_cost = 0;
+    for (int c = column; c < end; ++c) write_cost += pc::Cp437ToUtf8(Char(row * pc::kTextColumns + c)).size();
+    if (erase_cost >= write_cost) return 0;
+    SetPen(start);
+    out += erase;
+    for (int c = column; c < end; ++c) MarkShown(row * pc::kTextColumns + c);
+    return n;
+  }
+
+  void Present() {
+    if (!p.shown_valid) {
+      // A fresh start: default colours, everything erased, home.
+      out += pc::kResetHomeClear;
+      p.pen_known = false;
+      p.cursor_row = 0;
+      p.cursor_column = 0;
+    }
+    for (int row = 0; row < pc::kTextRows; ++row) {
+      for (int column = 0; column < pc::kTextColumns;) {
+        const int i = row * pc::kTextColumns + column;
+        if (!NeedsWrite(i)) {
+          ++column;
+          continue;
+        }
+        MoveTo(row, column);
+        if (IsBlankGlyph(Char(i))) {
+          if (const int erased = EraseRun(row, column); erased > 0) {
+            column += erased;
+            continue;
+          }
+        }
+        SetPen(i);
+        out += pc::Cp437ToUtf8(Char(i));
+        MarkShown(i);
+        ++column;
+        // At the last column the cursor stays put or waits to wrap,
+        // depending on the terminal: forget the column.
+        p.cursor_column = column < pc::kTextColumns ? column : -1;
+      }
+    }
+    p.shown_valid = true;
+  }
+};
+
+}  // namespace
+
+std::string ForegroundParameters(ColorMode mode, std::uint8_t color) {
+  color &= 0x0F;
+  if (mode == ColorMode::kTrueColor) return pc::RgbParameters(true, pc::kPcTextColors[color]);
+  // Bright colours as the bright ANSI set, never as bold.
+  return std::to_string((color >= 8 ? 90 : 30) + pc::kAnsiColourSwap[color & 0x07]);
+}
+
+std::string BackgroundParameters(ColorMode mode, std::uint8_t color) {
+  color &= 0x07;
+  if (mode == ColorMode::kTrueColor) return pc::RgbParameters(false, pc::kPcTextColors[color]);
+  return std::to_string(40 + pc::kAnsiColourSwap[color]);
+}
+
+namespace {
+
+// Fewer changed cells than this cannot pay for a scroll's bytes.
+constexpr int kCellsWorthAShift = 24;
+
+int CellsToWrite(const TerminalPresenter& p, pc::TextMemory cells) {
+  int n = 0;
+  for (int i = 0; i < pc::kTextCells; ++i) {
+    const auto at = static_cast<std::size_t>(2 * i);
+    n += !LookTheSame(p.shown[at], p.shown[at + 1], cells[at], cells[at + 1]);
+  }
+  return n;
+}
+
+// The background most of the cells to write have.
+int CommonBackground(const TerminalPresenter& p, pc::TextMemory cells) {
+  std::array<int, 8> count{};
+  for (int i = 0; i < pc::kTextCells; ++i) {
+    const auto at = static_cast<std::size_t>(2 * i);
+    if (!LookTheSame(p.shown[at], p.shown[at + 1], cells[at], cells[at + 1])) ++count[Background(cells[at + 1])];
+  }
+  return static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+}
+
+// Moves rows the terminal already shows to where they are wanted, where
+// that and the repair after it cost fewer bytes than the repair alone.
+// Gives the cells the repair must write whatever the presenter thinks
+// they show.
+CellMask ShiftRows(TerminalPresenter& p, pc::TextMemory cells, std::string& out) {
+  struct Way {
+    std::string lead_in;
+    int fill;        // the background rows scroll in with, -1 unknown
+    bool pen_known;  // after the lead-in
+    std::uint8_t pen_background;
+  };
+  std::vector<Way> ways;
+  if (p.terminal_columns != pc::kTextColumns) {
+    // On a wider terminal the rows scrolled in run past the screen's edge:
+    // they are erased in the default colours, which the presenter does not
+    // know as a PC colour, and which keep the margin as it was.
+    ways.push_back({std::string(pc::kSgrReset), -1, false, 0});
+  } else if (!p.erase_fills_background || !p.pen_known) {
+    ways.push_back({"", -1, p.pen_known, p.pen_background});
+  } else {
+    // In the pen's background as it is, or first in the one most of the
+    // changed cells want, so that their blanks come in right.
+    ways.push_back({"", p.pen_background, true, p.pen_background});
+    const int common = CommonBackground(p, cells);
+    if (common != p.pen_background) {
+      ways.push_back({pc::Sgr(BackgroundParameters(p.color_mode, static_cast<std::uint8_t>(common))), common, true,
+                      static_cast<std::uint8_t>(common)});
+    }
+  }
+  ShiftPlan best;
+  const Way* chosen = nullptr;
+  for (const Way& way : ways) {
+    const RepairCost repair = [&p, cells, &way](const TerminalCells& terminal, bool shifted) {
+      TerminalPresenter trial = p;
+      trial.shown = terminal.cells;
+      if (shifted) {
+        trial.cursor_row = 0;
+        trial.cursor_column = 0;
+        trial.pen_known = way.pen_known;
+        trial.pen_background = way.pen_background;
+      }
+      std::string bytes;
+      Writer{trial, cells, bytes, &terminal.unknown}.Present();
+      return bytes.size();
+    };
+    ShiftPlan plan = PlanRowShifts(p.shown, cells, way.fill, way.lead_in, repair);
+    if (!plan.shifts.empty() && (!chosen || plan.total < best.total)) {
+      best = std::move(plan);
+      chosen = &way;
+    }
+  }
+  if (!chosen) return {};
+  out += best.bytes;
+  p.shown = best.after.cells;
+  p.cursor_row = 0;
+  p.cursor_column = 0;
+  p.pen_known = chosen->pen_known;
+  p.pen_background = chosen->pen_background;
+  return best.after.unknown;
+}
+
+}  // namespace
+
+void PresentText(TerminalPresenter& presenter, pc::TextMemory cells, std::string& out) {
+  if (presenter.scroll_rows && presenter.shown_valid && CellsToWrite(presenter, cells) >= kCellsWorthAShift) {
+    const CellMask unknown = ShiftRows(presenter, cells, out);
+    Writer{presenter, cells, out, &unknown}.Present();
+    return;
+  }
+  Writer{presenter, cells, out}.Present();
+}
+
+void ForgetTerminal(TerminalPresenter& presenter) {
+  presenter.shown_valid = false;
+  presenter.pen_known = false;
+  presenter.cursor_row = -1;
+  presenter.cursor_column = -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,248 @@
+#include "platform/window/window_console.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "pc/attribute.h"
+#include "platform/program_exit.h"
+#include "platform/wait_clock.h"
+#include "platform/window/window_keys.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint64_t kNsPerMs = 1'000'000;
+constexpr std::uint64_t kNsPerUs = 1'000;
+// An idle poll sleeps in the event wait this long at most before it
+// answers that no key is there; a key or a blink turn wakes it earlier.
+constexpr std::uint64_t kIdleWaitMs = 100;
+// The last stretch of a wait is slept to the exact deadline instead.
+constexpr std::uint64_t kExactSleepNs = 2 * kNsPerMs;
+// Like the BIOS's buffer, though roomier: keys beyond it are dropped.
+constexpr std::size_t kKeyBufferBytes = 256;
+constexpr int kRowBytes = pc::kTextColumns * 2;
+
+}  // namespace
+
+std::unique_ptr<WindowConsole> WindowConsole::Open(const std::string& title, std::string* error) {
+  auto font = pc::LoadVgaFont(error);
+  if (!font) return nullptr;
+  std::unique_ptr<WindowConsole> console(new WindowConsole(*font));
+  if (!OpenWindowScreen(console->screen_, title, error)) return nullptr;
+  console->text_pixels_.assign(static_cast<std::size_t>(pc::kTextPictureWidth) * pc::kTextPictureHeight, 0);
+  console->start_ns_ = MonotonicNs();
+  return console;
+}
+
+WindowConsole::~WindowConsole() {
+  if (!shut_down_) Shutdown();
+}
+
+void WindowConsole::AttachText(pc::TextMemory cells) {
+  text_.emplace(cells);
+  showing_pixels_ = false;
+  cells_drawn_ = false;
+}
+
+void WindowConsole::SetCursorShape(std::uint16_t shape) { cursor_shape_ = shape; }
+
+void WindowConsole::ShowPixels(const pc::PixelFrame& frame) {
+  pixels_ = frame;
+  // Dots a frame lacks are shown black rather than left to chance.
+  if (pixels_->width > 0 && pixels_->height > 0) {
+    pixels_->pixels.resize(static_cast<std::size_t>(pixels_->width) * pixels_->height, 0);
+  }
+  showing_pixels_ = true;
+  pixels_changed_ = true;
+}
+
+bool WindowConsole::KeyWaiting() {
+  PumpEvents();
+  Present();
+  if (keys_.empty()) {
+    WaitForEvent(NowMs(), kIdleWaitMs);
+    PumpEvents();
+    Present();
+  }
+  return !keys_.empty();
+}
+
+std::uint8_t WindowConsole::PeekKey() {
+  while (keys_.empty()) {
+    WaitForEvent(NowMs(), kIdleWaitMs);
+    PumpEvents();
+    Present();
+  }
+  return keys_.front();
+}
+
+std::uint8_t WindowConsole::ReadKey() {
+  PumpEvents();
+  Present();
+  const std::uint8_t key = PeekKey();
+  keys_.pop_front();
+  return key;
+}
+
+void WindowConsole::Wait(std::uint32_t microseconds) {
+  Present();
+  deadline_ns_ = NextWaitDeadline(deadline_ns_, MonotonicNs(), static_cast<std::uint64_t>(microseconds) * kNsPerUs);
+  for (;;) {
+    PumpEvents();
+    Present();
+    const std::uint64_t now = MonotonicNs();
+    if (now >= deadline_ns_) break;
+    const std::uint64_t left = deadline_ns_ - now;
+    if (left > kExactSleepNs) {
+      WaitForEvent(NowMs(), (left - kNsPerMs) / kNsPerMs);
+    } else {
+      SleepUntilNs(deadline_ns_);
+    }
+  }
+}
+
+void WindowConsole::Shutdown() {
+  CloseWindowScreen(screen_);
+  shut_down_ = true;
+}
+
+std::optional<pc::PixelFrame> WindowConsole::ReadBackPicture() {
+  auto frame = platform::ReadBackPicture(screen_);
+  // Switching render targets may leave the window's own buffer stale.
+  view_changed_ = true;
+  return frame;
+}
+
+ViewRect WindowConsole::PictureView() const { return platform::PictureView(screen_); }
+
+std::uint32_t WindowConsole::WindowId() const { return screen_.window ? SDL_GetWindowID(screen_.window) : 0; }
+
+std::uint64_t WindowConsole::NowMs() const { return (MonotonicNs() - start_ns_) / kNsPerMs; }
+
+std::optional<std::uint64_t> WindowConsole::MsToBlinkTurn(std::uint64_t now_ms) const {
+  if (showing_pixels_ || !text_) return std::nullopt;
+  std::optional<std::uint64_t> next;
+  if (text_blinks_) next = pc::kBlinkHalfPeriodMs - now_ms % pc::kBlinkHalfPeriodMs;
+  if (pc::MapCursorShape(cursor_shape_).shown) {
+    const std::uint64_t cursor = pc::kCursorBlinkHalfPeriodMs - now_ms % pc::kCursorBlinkHalfPeriodMs;
+    if (!next || cursor < *next) next = cursor;
+  }
+  return next;
+}
+
+void WindowConsole::Present() {
+  if (shut_down_) return;
+  bool changed = view_changed_;
+  if (showing_pixels_ && pixels_) {
+    if (pixels_changed_) {
+      ResizePicture(screen_, pixels_->width, pixels_->height, pixels_->aspect_x, pixels_->aspect_y);
+      UploadPictureRows(screen_, pixels_->pixels, 0, pixels_->height - 1);
+      pixels_changed_ = false;
+      cells_drawn_ = false;
+      changed = true;
+    }
+  } else if (text_) {
+    if (ResizePicture(screen_, pc::kTextPictureWidth, pc::kTextPictureHeight, 4, 3)) cells_drawn_ = false;
+    changed = PresentText(NowMs()) || changed;
+  }
+  if (!changed) return;
+  PresentPicture(screen_);
+  ++presents_;
+  view_changed_ = false;
+}
+
+bool WindowConsole::PresentText(std::uint64_t now_ms) {
+  pc::TextLook look;
+  look.blink_lit = pc::BlinkLitAt(now_ms);
+  look.cursor_shape = cursor_shape_;
+  look.cursor_lit = pc::CursorLitAt(now_ms);
+  const bool cursor_shown = pc::MapCursorShape(cursor_shape_).shown;
+  const bool cursor_turned =
+      look.cursor_shape != drawn_look_.cursor_shape || (cursor_shown && look.cursor_lit != drawn_look_.cursor_lit);
+  const pc::TextMemory cells = *text_;
+  int first = pc::kTextRows;
+  int last = -1;
+  text_blinks_ = false;
+  for (int row = 0; row < pc::kTextRows; ++row) {
+    const std::uint8_t* now_row = cells.data() + row * kRowBytes;
+    bool row_blinks = false;
+    for (int col = 0; col < pc::kTextColumns; ++col) row_blinks = row_blinks || pc::Blinks(now_row[col * 2 + 1]);
+    text_blinks_ = text_blinks_ || row_blinks;
+    const bool changed = !cells_drawn_ || std::memcmp(now_row, drawn_cells_.data() + row * kRowBytes, kRowBytes) != 0 ||
+                         (row_blinks && look.blink_lit != drawn_look_.blink_lit) ||
+                         (cursor_turned && row == look.cursor_row);
+    if (!changed) continue;
+    if (row < first) first = row;
+    last = row;
+  }
+  drawn_look_ = look;
+  if (last < 0) return false;
+  pc::DrawTextRows(cells, font_, look, first, last, text_pixels_);
+  UploadPictureRows(screen_, text_pixels_, first * pc::kGlyphHeight, (last + 1) * pc::kGlyphHeight - 1);
+  std::memcpy(drawn_cells_.data(), cells.data(), pc::kTextBytes);
+  cells_drawn_ = true;
+  return true;
+}
+
+void WindowConsole::PumpEvents() {
+  SDL_Event event;
+  while (!shut_down_ && SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void WindowConsole::WaitForEvent(std::uint64_t now_ms, std::uint64_t timeout_ms) {
+  if (shut_down_) return;
+  if (const auto turn = MsToBlinkTurn(now_ms); turn && *turn < timeout_ms) timeout_ms = *turn;
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms))) HandleEvent(event);
+}
+
+void WindowConsole::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw ProgramExit{255, {}};
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          throw ProgramExit{255, {}};
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+          // The window lost its picture or changed shape: draw it again.
+          view_changed_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      const KeyPress press = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod);
+      if (press.command == WindowCommand::kToggleFullScreen) {
+        ToggleFullScreen(screen_);
+        view_changed_ = true;
+      }
+      PutWholeKey(keys_, {press.bytes.data(), static_cast<std::size_t>(press.count)}, kKeyBufferBytes);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      for (const char byte : TranslateText(event.text.text)) {
+        const auto code = static_cast<std::uint8_t>(byte);
+        PutWholeKey(keys_, {&code, 1}, kKeyBufferBytes);
+      }
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The renderer lost its textures: make the picture anew.
+      DropPicture(screen_);
+      [[fallthrough]];
+    case SDL_RENDER_TARGETS_RESET:
+      cells_drawn_ = false;
+      pixels_changed_ = showing_pixels_;
+      view_changed_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace platform

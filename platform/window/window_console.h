@@ -1,0 +1,87 @@
+// The PC shown in a desktop window: the text screen drawn through the VGA
+// font at 640x400, graphics pictures at their own resolution, both over a
+// 4:3 monitor shape. Keys typed into the window give PC key bytes. It
+// presents whenever the program waits, and only when something changed or
+// the blink phase turned; an idle program sleeps in the window's event wait.
+// Closing the window ends the program at once, as Ctrl-C does.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/text_picture.h"
+#include "pc/vga_font.h"
+#include "platform/console.h"
+#include "platform/key_buffer.h"
+#include "platform/window/window_screen.h"
+
+union SDL_Event;
+
+namespace platform {
+
+class WindowConsole final : public Console {
+ public:
+  // Opens the window; nothing, with a one-line reason in error, when there
+  // is no desktop to open it on or the VGA font is missing.
+  static std::unique_ptr<WindowConsole> Open(const std::string& title, std::string* error);
+  ~WindowConsole() override;
+
+  void AttachText(pc::TextMemory cells) override;
+  void SetCursorShape(std::uint16_t shape) override;
+  void ShowPixels(const pc::PixelFrame& frame) override;
+  bool KeyWaiting() override;
+  std::uint8_t PeekKey() override;
+  std::uint8_t ReadKey() override;
+  void Wait(std::uint32_t microseconds) override;
+  std::optional<pc::TextMemory> AttachedText() const override { return text_; }
+  std::optional<pc::PixelFrame> LastPixels() const override { return pixels_; }
+  void Shutdown() override;
+
+  // What the window shows, read back at the picture's own size (640x400
+  // for text), and where in the window it is drawn.
+  std::optional<pc::PixelFrame> ReadBackPicture();
+  ViewRect PictureView() const;
+  std::uint32_t WindowId() const;
+  // How many times the window was drawn.
+  std::uint64_t presents() const { return presents_; }
+
+ private:
+  explicit WindowConsole(pc::VgaFont font) : font_(font) {}
+
+  void Present();
+  // Draws the cells that changed; true when any did.
+  bool PresentText(std::uint64_t now_ms);
+  void PumpEvents();
+  void WaitForEvent(std::uint64_t now_ms, std::uint64_t timeout_ms);
+  void HandleEvent(const SDL_Event& event);
+  // How long until the blink phase turns, when anything on screen blinks.
+  std::optional<std::uint64_t> MsToBlinkTurn(std::uint64_t now_ms) const;
+  std::uint64_t NowMs() const;
+
+  pc::VgaFont font_;
+  WindowScreen screen_;
+  std::optional<pc::TextMemory> text_;
+  std::optional<pc::PixelFrame> pixels_;
+  bool showing_pixels_ = false;
+  bool pixels_changed_ = false;
+  bool view_changed_ = true;
+  // The text as last drawn into the picture, and how it looked.
+  std::vector<std::uint32_t> text_pixels_;
+  std::array<std::uint8_t, pc::kTextBytes> drawn_cells_{};
+  bool cells_drawn_ = false;
+  pc::TextLook drawn_look_;
+  bool text_blinks_ = false;
+  // A freshly set mode shows the BIOS's underline cursor.
+  std::uint16_t cursor_shape_ = pc::kCursorUnderline;
+  KeyQueue keys_;
+  std::uint64_t start_ns_ = 0;
+  std::uint64_t deadline_ns_ = 0;
+  std::uint64_t presents_ = 0;
+  bool shut_down_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// The window module's entry point: the only name it exports.
+#include "platform/window/window_module.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <type_traits>
+
+#include "platform/window/window_console.h"
+
+extern "C" __attribute__((visibility("default"))) platform::Console* zavovu_open_window(const char* title, char* error,
+                                                                                        std::size_t error_size) {
+  std::string reason;
+  try {
+    if (auto console = platform::WindowConsole::Open(title ? title : "", &reason)) return console.release();
+  } catch (const std::exception& failure) {
+    reason = failure.what();
+  }
+  if (error && error_size > 0) {
+    const std::size_t length = std::min(reason.size(), error_size - 1);
+    std::memcpy(error, reason.data(), length);
+    error[length] = '\0';
+  }
+  return nullptr;
+}
+
+// The declaration's type and the entry's must agree.
+static_assert(std::is_same_v<decltype(&zavovu_open_window), ZavovuOpenWindow>);

@@ -1,0 +1,46 @@
+#include "platform/window/window_scale.h"
+
+#include <algorithm>
+
+#include "pc/text_picture.h"
+
+namespace platform {
+namespace {
+
+// Room left for the window's frame and title bar.
+constexpr int kWindowDecorationPx = 64;
+
+}  // namespace
+
+int MonitorHeight(int frame_width, int aspect_x, int aspect_y) {
+  if (aspect_x <= 0 || aspect_y <= 0) return 0;
+  return (frame_width * aspect_y + aspect_x / 2) / aspect_x;
+}
+
+ViewRect FitPicture(int frame_width, int aspect_x, int aspect_y, int output_w, int output_h) {
+  const int unit_w = frame_width;
+  const int unit_h = MonitorHeight(frame_width, aspect_x, aspect_y);
+  if (unit_w <= 0 || unit_h <= 0 || output_w <= 0 || output_h <= 0) return {};
+  const int multiple = std::min(output_w / unit_w, output_h / unit_h);
+  ViewRect view;
+  if (multiple >= 1) {
+    view.w = unit_w * multiple;
+    view.h = unit_h * multiple;
+  } else if (static_cast<long long>(output_w) * aspect_y <= static_cast<long long>(output_h) * aspect_x) {
+    view.w = output_w;
+    view.h = static_cast<int>(static_cast<long long>(output_w) * aspect_y / aspect_x);
+  } else {
+    view.h = output_h;
+    view.w = static_cast<int>(static_cast<long long>(output_h) * aspect_x / aspect_y);
+  }
+  view.x = (output_w - view.w) / 2;
+  view.y = (output_h - view.h) / 2;
+  return view;
+}
+
+int StartingMultiple(int usable_w, int usable_h) {
+  const int unit_h = MonitorHeight(pc::kTextPictureWidth, 4, 3);
+  return std::max(1, std::min(usable_w / pc::kTextPictureWidth, (usable_h - kWindowDecorationPx) / unit_h));
+}
+
+}  // namespace platform

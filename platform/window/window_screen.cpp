@@ -1,0 +1,162 @@
+#include "platform/window/window_screen.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "pc/text_picture.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMinimumWindowW = 320;
+constexpr int kMinimumWindowH = 240;
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGB888;  // 0x00RRGGBB in a 32-bit word
+
+bool Fail(std::string* error, const std::string& what) {
+  if (error) *error = what + ": " + SDL_GetError();
+  return false;
+}
+
+}  // namespace
+
+bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::string* error) {
+  // A window has no terminal modes to restore, so signals keep their
+  // ordinary effect instead of becoming a quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Only the desktop named in the environment will do: without one, SDL
+  // would fall back to the console's frame buffer or to drawing nowhere.
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string drivers;
+  if (x11 && *x11) drivers = "x11";
+  if (wayland && *wayland) drivers += drivers.empty() ? "wayland" : ",wayland";
+  if (drivers.empty()) {
+    if (error) *error = "cannot open a window: no desktop (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const std::string where = std::string(x11 && *x11 ? " DISPLAY=" + std::string(x11) : "") +
+                              (wayland && *wayland ? " WAYLAND_DISPLAY=" + std::string(wayland) : "");
+    return Fail(error, "cannot open a window on the desktop at" + where);
+  }
+  screen.video_started = true;
+  SDL_Rect usable{0, 0, pc::kTextPictureWidth, MonitorHeight(pc::kTextPictureWidth, 4, 3)};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const int multiple = StartingMultiple(usable.w, usable.h);
+  const int width = pc::kTextPictureWidth * multiple;
+  const int height = MonitorHeight(pc::kTextPictureWidth, 4, 3) * multiple;
+  // Hidden until it can be drawn in: an OpenGL renderer makes the window
+  // anew, and a window shown before that would flash up and vanish, its
+  // place taken by another.
+  screen.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (!screen.window) {
+    Fail(error, "cannot open a window");
+    CloseWindowScreen(screen);
+    return false;
+  }
+  SDL_SetWindowMinimumSize(screen.window, kMinimumWindowW, kMinimumWindowH);
+  screen.renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (!screen.renderer) {
+    screen.renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!screen.renderer) {
+    Fail(error, "cannot draw in the window");
+    CloseWindowScreen(screen);
+    return false;
+  }
+  SDL_ShowWindow(screen.window);
+  SDL_StartTextInput();
+  return true;
+}
+
+void CloseWindowScreen(WindowScreen& screen) {
+  if (screen.texture) SDL_DestroyTexture(screen.texture);
+  if (screen.renderer) SDL_DestroyRenderer(screen.renderer);
+  if (screen.window) SDL_DestroyWindow(screen.window);
+  if (screen.video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  screen = WindowScreen{};
+}
+
+void DropPicture(WindowScreen& screen) {
+  if (screen.texture) SDL_DestroyTexture(screen.texture);
+  screen.texture = nullptr;
+  screen.picture_w = 0;
+  screen.picture_h = 0;
+}
+
+bool ResizePicture(WindowScreen& screen, int width, int height, int aspect_x, int aspect_y) {
+  screen.aspect_x = aspect_x;
+  screen.aspect_y = aspect_y;
+  if (screen.texture && screen.picture_w == width && screen.picture_h == height) return false;
+  if (screen.texture) SDL_DestroyTexture(screen.texture);
+  screen.texture = SDL_CreateTexture(screen.renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+  screen.picture_w = screen.texture ? width : 0;
+  screen.picture_h = screen.texture ? height : 0;
+  // Dots stay sharp: nearest neighbour at every multiple.
+  if (screen.texture) SDL_SetTextureScaleMode(screen.texture, SDL_ScaleModeNearest);
+  return true;
+}
+
+void UploadPictureRows(WindowScreen& screen, std::span<const std::uint32_t> pixels, int first_row, int last_row) {
+  if (!screen.texture || first_row > last_row) return;
+  if (pixels.size() < static_cast<std::size_t>(screen.picture_w) * screen.picture_h) return;
+  const SDL_Rect rows{0, first_row, screen.picture_w, last_row - first_row + 1};
+  SDL_UpdateTexture(screen.texture, &rows, pixels.data() + static_cast<std::size_t>(first_row) * screen.picture_w,
+                    screen.picture_w * static_cast<int>(sizeof(std::uint32_t)));
+}
+
+ViewRect PictureView(const WindowScreen& screen) {
+  int output_w = 0;
+  int output_h = 0;
+  if (screen.renderer) SDL_GetRendererOutputSize(screen.renderer, &output_w, &output_h);
+  return FitPicture(screen.picture_w, screen.aspect_x, screen.aspect_y, output_w, output_h);
+}
+
+void PresentPicture(WindowScreen& screen) {
+  if (!screen.renderer) return;
+  SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(screen.renderer);
+  if (screen.texture) {
+    const ViewRect view = PictureView(screen);
+    const SDL_Rect target{view.x, view.y, view.w, view.h};
+    SDL_RenderCopy(screen.renderer, screen.texture, nullptr, &target);
+  }
+  SDL_RenderPresent(screen.renderer);
+}
+
+void ToggleFullScreen(WindowScreen& screen) {
+  screen.full_screen = !screen.full_screen;
+  SDL_SetWindowFullscreen(screen.window, screen.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_ShowCursor(screen.full_screen ? SDL_DISABLE : SDL_ENABLE);
+}
+
+std::optional<pc::PixelFrame> ReadBackPicture(WindowScreen& screen) {
+  if (!screen.texture) return std::nullopt;
+  // Reading the window back gives only its viewport; a target texture of
+  // the picture's own size gives every dot, whatever the window's size.
+  SDL_Texture* target =
+      SDL_CreateTexture(screen.renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, screen.picture_w, screen.picture_h);
+  if (!target) return std::nullopt;
+  pc::PixelFrame frame;
+  frame.width = screen.picture_w;
+  frame.height = screen.picture_h;
+  frame.aspect_x = screen.aspect_x;
+  frame.aspect_y = screen.aspect_y;
+  frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, 0);
+  bool read = SDL_SetRenderTarget(screen.renderer, target) == 0 &&
+              SDL_RenderCopy(screen.renderer, screen.texture, nullptr, nullptr) == 0 &&
+              SDL_RenderReadPixels(screen.renderer, nullptr, kPixelFormat, frame.pixels.data(),
+                                   frame.width * static_cast<int>(sizeof(std::uint32_t))) == 0;
+  SDL_SetRenderTarget(screen.renderer, nullptr);
+  SDL_DestroyTexture(target);
+  if (!read) return std::nullopt;
+  for (std::uint32_t& pixel : frame.pixels) pixel &= 0xFFFFFF;
+  return frame;
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// The window itself: an SDL window and renderer, and one texture holding
+// the picture at its own resolution (640x400 for text), drawn over the
+// window at the monitor's 4:3 shape with black around it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "pc/pixel_frame.h"
+#include "platform/window/window_scale.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+struct WindowScreen {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;  // the picture, one texel per dot
+  int picture_w = 0;
+  int picture_h = 0;
+  int aspect_x = 4;
+  int aspect_y = 3;
+  bool full_screen = false;
+  bool video_started = false;
+};
+
+// Opens a window sized to a whole multiple of 640x480 that fits the
+// desktop. False, with the reason in error, when no window can be had.
+bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::string* error);
+void CloseWindowScreen(WindowScreen& screen);
+
+// Makes the picture texture this size, keeping it when it already is.
+// True when it was (re)made, so the caller must upload all of it.
+bool ResizePicture(WindowScreen& screen, int width, int height, int aspect_x, int aspect_y);
+// Copies rows first_row..last_row of a picture of 0xRRGGBB into the texture.
+void UploadPictureRows(WindowScreen& screen, std::span<const std::uint32_t> pixels, int first_row, int last_row);
+// Draws the picture over the window and shows it.
+void PresentPicture(WindowScreen& screen);
+void ToggleFullScreen(WindowScreen& screen);
+// Forgets the texture (after the renderer lost it).
+void DropPicture(WindowScreen& screen);
+
+// Where the picture lands in the window's pixels now.
+ViewRect PictureView(const WindowScreen& screen);
+// The picture as the renderer holds it, read back at its own size.
+std::optional<pc::PixelFrame> ReadBackPicture(WindowScreen& screen);
+
+}  // namespace platform
