@@ -235,7 +235,7 @@ TEST(BuildPictureProgram, RefusesAPictureThatDoesNotFitItsFormNamingTheLimit) {
       {Stripes(64, 2, 17), {4, true}, "at most 16 colours; this one has 17"},
       {Stripes(8, 2, 4), {5, false}, "planes must be 1, 2, 3, 4 or 8"},
       {Stripes(32768, 1, 2), {8, false}, "1 to 32767"},
-      {Stripes(32767, 20, 2), {8, true}, "DOS has room for"},
+      {Stripes(30000, 20, 2), {8, true}, "DOS has room for"},
   };
   // Every other pixel C0h or more: two code bytes a pixel, more than a line may take.
   platform::IndexedPicture coded = Stripes(32767, 1, 2);
@@ -245,6 +245,7 @@ TEST(BuildPictureProgram, RefusesAPictureThatDoesNotFitItsFormNamingTheLimit) {
   coded.palette[0xC1] = 0x123456;
   coded.palette[0xC2] = 0x654321;
   cases.push_back({coded, {8, false}, "64 KB - 16); try --raw"});
+  cases.push_back({Stripes(32767, 1, 2), {8, true}, "takes 32767 bytes; at most 32759 fit"});
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(tools::BuildPictureProgram(c.picture, c.form, &error)) << c.says;

@@ -29,9 +29,10 @@ constexpr std::uint16_t kStackPointer = 0x0200;
 constexpr std::uint16_t kRelocationTableOffset = 0x1C;
 // The header's fields are signed words.
 constexpr int kMaxSide = 0x7FFF;
-// The display program normalises its read pointer once a line, so a line's
-// data must stay below 64 KB - 16 bytes.
-constexpr std::size_t kMaxLineData = 0xFFF0 - 1;
+// The display program normalises its read pointer once a line, after the
+// line, so a line starts at an offset below 16 plus the previous line's
+// bytes and must end below 64 KB: two lines together stay below 64 KB - 16.
+constexpr std::size_t kMaxLineData = (0x10000 - 16) / 2 - 1;
 // DOS loads the program at the first free paragraph, about 64 KB up, and
 // must find room for the whole image below 640 KB.
 constexpr std::size_t kMaxImageBytes = 0x90000;
@@ -246,7 +247,7 @@ std::optional<std::vector<std::uint8_t>> BuildPictureProgram(const platform::Ind
   const std::size_t line_bytes = static_cast<std::size_t>(plane_bytes) * (planes == kBytePerPixelPlanes ? 1 : planes);
   if (line_bytes > kMaxLineData) {
     return refuse("a line of this picture takes " + std::to_string(line_bytes) + " bytes; at most " +
-                  std::to_string(kMaxLineData) + " fit (64 KB - 16)");
+                  std::to_string(kMaxLineData) + " fit (two lines within 64 KB - 16)");
   }
   const std::vector<std::uint8_t> packed = PackLines(picture->indices, picture->width, picture->height, planes);
   std::vector<std::uint8_t> data = packed;
@@ -257,7 +258,7 @@ std::optional<std::vector<std::uint8_t>> BuildPictureProgram(const platform::Ind
       const std::vector<std::uint8_t> coded = EncodeLines(pixels, plane_bytes);
       if (coded.size() > kMaxLineData) {
         return refuse("a coded line takes " + std::to_string(coded.size()) + " bytes; at most " +
-                      std::to_string(kMaxLineData) + " fit (64 KB - 16); try --raw");
+                      std::to_string(kMaxLineData) + " fit (two lines within 64 KB - 16); try --raw");
       }
       data.insert(data.end(), coded.begin(), coded.end());
     }
