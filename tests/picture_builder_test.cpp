@@ -238,7 +238,7 @@ TEST(BuildPictureProgram, RefusesAPictureThatDoesNotFitItsFormNamingTheLimit) {
       {Stripes(30000, 20, 2), {8, true}, "DOS has room for"},
   };
   // Every other pixel C0h or more: two code bytes a pixel, more than a line may take.
-  platform::IndexedPicture coded = Stripes(32767, 1, 2);
+  platform::IndexedPicture coded = Stripes(20000, 1, 2);
   coded.palette.assign(pc::kPcTextColors.begin(), pc::kPcTextColors.end());  // kept as it is
   coded.palette.resize(256, 0);
   for (std::size_t x = 0; x < coded.indices.size(); ++x) coded.indices[x] = static_cast<std::uint8_t>(x % 2 ? 0xC1 : 0xC2);
