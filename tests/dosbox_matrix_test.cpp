@@ -338,8 +338,9 @@ TEST(DosboxMatrix, TheDisplayProgramPaintsWhatPicshowPaints) {
   ASSERT_NE(mkdtemp(base_template), nullptr);
   const std::string base = base_template;
 
-  // Each DOSBox runs its CPU flat out (cycles=max): about one core each.
-  const unsigned parallel = std::max(2u, std::thread::hardware_concurrency() / 2);
+  // Each DOSBox runs its CPU flat out (cycles=max): about one core each,
+  // so a quarter of the processors leaves the other tests room.
+  const unsigned parallel = std::max(2u, std::thread::hardware_concurrency() / 4);
   std::counting_semaphore<64> slots(std::min(parallel, 64u));
   const auto started = std::chrono::steady_clock::now();
   std::vector<std::future<CaseResult>> runs;
