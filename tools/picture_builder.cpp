@@ -212,8 +212,11 @@ std::vector<std::uint8_t> AssemblePictureProgram(const PictureHeader& header, st
   std::copy(DisplayProgram.begin(), DisplayProgram.end(), image.begin() + kCodeStart);
 
   image.insert(image.end(), data.begin(), data.end());
+  // Grown then copied rather than inserted: GCC 12 sees a false bounds
+  // fault in an inlined vector insert here.
   std::vector<std::uint8_t> file = MzHeader(kExeHeaderBytes + image.size());
-  file.insert(file.end(), image.begin(), image.end());
+  file.resize(kExeHeaderBytes + image.size());
+  std::copy(image.begin(), image.end(), file.begin() + static_cast<std::ptrdiff_t>(kExeHeaderBytes));
   return file;
 }
 
