@@ -31,6 +31,11 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
+Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // ---------------------------------------------------------------------
 // The pictures.
 
@@ -112,10 +117,6 @@ Bytes HandMadePlanes() {
   return tools::AssemblePictureProgram({64, 0, 8, 4, 2}, kBoundaryColours, data);
 }
 
-Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::map<std::string, Bytes> Images() {
   const platform::IndexedPicture scene = tools::RenderScene();
@@ -145,6 +146,9 @@ struct MatrixCase {
   // program rightly goes another way on it: why. DOSBox must then still
   // end with our exit code and message, its screen in text throughout.
   const char* dosbox_differs = nullptr;
+  // DOSBox has no MCGA: its VGA with MCGABIOS.COM resident, whose BIOS
+  // then reports the MCGA's modes, stands in for one.
+  bool mcga_bios = false;
 };
 
 // A CGA decodes B8000h-BFFFFh only, and nothing answers at B0000h or at
@@ -174,6 +178,8 @@ const MatrixCase kCases[] = {
     {"2 colours 720x348", "vgaonly", "vga"},
     {"2 colours 720x348", "ega", "ega"},
     {"2 colours 720x348", "cga", "cga", kDosboxCgaHasRamAtB000},  // mode 06h here
+    {"2 colours 720x348", "vgaonly", "mcga", nullptr, true},      // so mode 06h here
+    {"16 colours 640x480", "vgaonly", "mcga", nullptr, true},     // refused
     {"2 colours 720x348", "hercules", "hercules"},
     {"2 colours 720x348, raw", "hercules", "hercules"},
     {"bytes by hand", "vgaonly", "vga"},
@@ -276,6 +282,10 @@ CaseResult RunCase(const MatrixCase& c, const Bytes& exe, const std::string& fol
   std::optional<pc::PixelFrame> expected = ours.picture;
   if (expected && std::string(c.machine) == "vgaonly") expected = SixteenBitColour(*expected);
   testsupport::DosboxCase dos_case{exe, c.machine, nullptr, nullptr};
+  if (c.mcga_bios) {
+    dos_case.files.emplace_back("MCGABIOS.COM", ReadFile(MCGA_BIOS));
+    dos_case.before = "MCGABIOS.COM";
+  }
   const auto text = kTextScreens.at(c.machine);
   dos_case.text_shown = [text](const pc::PixelFrame& shot) {
     return shot.width == text.first && shot.height == text.second;
@@ -334,6 +344,8 @@ CaseResult RunCase(const MatrixCase& c, const Bytes& exe, const std::string& fol
 TEST(DosboxMatrix, TheDisplayProgramPaintsWhatPicshowPaints) {
   if (const std::string missing = testsupport::DosboxMissing(); !missing.empty()) GTEST_SKIP() << missing;
   const std::map<std::string, Bytes> images = Images();
+  for (const auto& [name, exe] : images) ASSERT_FALSE(exe.empty()) << name;
+  ASSERT_FALSE(ReadFile(MCGA_BIOS).empty()) << MCGA_BIOS;
   char base_template[] = "/tmp/zavovu-dosbox-XXXXXX";
   ASSERT_NE(mkdtemp(base_template), nullptr);
   const std::string base = base_template;

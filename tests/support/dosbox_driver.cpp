@@ -143,8 +143,10 @@ std::string Config(const fs::path& drive, const fs::path& captures, const std::s
 // screen the program left can be looked at: CHOICE, which only Q ends, so
 // a stray key (DOSBox sometimes hands the program's key on) cannot end it
 // before the screenshot.
-std::string RunBatch() {
-  std::string batch = "@ECHO OFF\r\nP.EXE > OUT.TXT\r\n";
+std::string RunBatch(const std::string& before) {
+  std::string batch = "@ECHO OFF\r\n";
+  if (!before.empty()) batch += before + "\r\n";
+  batch += "P.EXE > OUT.TXT\r\n";
   for (int level = 255; level >= 1; --level) {
     batch += "IF ERRORLEVEL " + std::to_string(level) + " GOTO E" + std::to_string(level) + "\r\n";
   }
@@ -216,7 +218,11 @@ DosboxRun RunInDosbox(const DosboxCase& dos_case, const std::string& folder_name
     exe.write(reinterpret_cast<const char*>(dos_case.program.data()),
               static_cast<std::streamsize>(dos_case.program.size()));
   }
-  WriteText(drive / "RUN.BAT", RunBatch());
+  for (const auto& [name, bytes] : dos_case.files) {
+    std::ofstream file(drive / name, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  WriteText(drive / "RUN.BAT", RunBatch(dos_case.before));
   WriteText(folder / "dosbox.conf", Config(drive, folder / "captures", dos_case.machine));
 
   // The X server, on a display number it chooses.

@@ -35,6 +35,9 @@ struct DosboxCase {
   std::function<bool(const pc::PixelFrame&)> picture_shown;
   // Likewise for the screen the program leaves behind.
   std::function<bool(const pc::PixelFrame&)> text_shown;
+  // More files for drive C:, and a command the batch runs before P.EXE.
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files{};
+  std::string before{};
 };
 
 struct DosboxRun {
