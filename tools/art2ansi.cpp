@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/command_line.h"
 #include "reader/table_of_contents.h"
 #include "tools/ansi_writer.h"
 #include "tools/art_source.h"
@@ -48,7 +49,30 @@ std::optional<long> AnsiRangeSize(std::string_view item) {
 
 }  // namespace
 
+namespace {
+
+constexpr platform::CommandHelp kHelp{"art2ansi", R"(Usage: art2ansi SOURCE.art OUTPUT.ans (--max N | --item MENU.ITEM)
+       art2ansi SOURCE.art OUTPUT.ans --standard
+Draws an art source (the format of tools/art_source.h) as an ANSI page.
+
+  --max N            the page may take at most N bytes
+  --item MENU.ITEM   it must fit that ANSI item's range of the table of
+                     contents, e.g. --item 3.3
+  --standard         write it as other ANSI viewers expect a page: CR LF
+                     line ends and a SAUCE record with the title and group
+
+A page that does not fit, or that puts a character where the magazine's
+interpreter cannot, is refused naming the page, and nothing is written.
+
+Exit codes: 0 written, 1 refused or unreadable, 2 usage error.
+)",
+                                      platform::kToolUsageExit};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--max", "--item", "--standard"}))
+    return *answered;
   if (argc != 5) return Usage();
   const std::string source = argv[1];
   const std::string output = argv[2];
