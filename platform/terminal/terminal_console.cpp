@@ -121,11 +121,13 @@ bool TerminalConsole::Present() {
   if (shut_down_) return false;
   CheckSize();
   out_.clear();
-  const bool want_cursor = pc::CursorShown(cursor_shape_);
+  // A graphics mode has no text cursor: the terminal's stays hidden over
+  // the picture, and the way out shows it again.
+  const bool want_cursor = !showing_pixels_ && pc::CursorShown(cursor_shape_);
   if (showing_pixels_ && pixels_) {
     if (!pixels_painted_) {
       const PixelLayout layout = LayOutPixels(*pixels_, columns_, rows_);
-      out_ += PaintPixels(*pixels_, layout);
+      out_ += PaintPixels(*pixels_, layout, PixelColoursFor(std::getenv("COLORTERM"), std::getenv("TERM")));
       SetRowsDrawn(layout.rows);
       pixels_painted_ = true;
     }

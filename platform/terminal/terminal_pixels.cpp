@@ -27,10 +27,6 @@ std::uint32_t AverageArea(const pc::PixelFrame& frame, int x0, int x1, int y0, i
   return ((r / n) << 16) | ((g / n) << 8) | (b / n);
 }
 
-std::string Rgb(std::uint32_t p) {
-  return std::to_string((p >> 16) & 0xFF) + ";" + std::to_string((p >> 8) & 0xFF) + ";" + std::to_string(p & 0xFF);
-}
-
 }  // namespace
 
 PixelLayout LayOutPixels(const pc::PixelFrame& frame, int terminal_columns, int terminal_rows) {
@@ -51,7 +47,7 @@ PixelLayout LayOutPixels(const pc::PixelFrame& frame, int terminal_columns, int 
   return layout;
 }
 
-std::string PaintPixels(const pc::PixelFrame& frame, const PixelLayout& layout) {
+std::string PaintPixels(const pc::PixelFrame& frame, const PixelLayout& layout, PixelColours colours) {
   std::string out = "\x1b[0m\x1b[H\x1b[2J";
   if (layout.columns <= 0 || layout.rows <= 0 || frame.width <= 0 || frame.height <= 0 ||
       frame.pixels.size() < static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
@@ -74,20 +70,18 @@ std::string PaintPixels(const pc::PixelFrame& frame, const PixelLayout& layout) 
       }
     }
     out += "\x1b[" + std::to_string(row + 1) + "H";
-    bool first = true;
-    std::uint32_t fg = 0;
-    std::uint32_t bg = 0;
+    std::string fg;
+    std::string bg;
     for (int column = 0; column < layout.columns; ++column) {
-      const std::uint32_t top = upper[static_cast<std::size_t>(column)];
-      const std::uint32_t bottom = lower[static_cast<std::size_t>(column)];
+      const std::string top = PixelColourParameters(colours, false, upper[static_cast<std::size_t>(column)]);
+      const std::string bottom = PixelColourParameters(colours, true, lower[static_cast<std::size_t>(column)]);
       std::string params;
-      if (first || top != fg) params = "38;2;" + Rgb(top);
-      if (first || bottom != bg) params += (params.empty() ? "" : ";") + std::string("48;2;") + Rgb(bottom);
+      if (top != fg) params = top;
+      if (bottom != bg) params += (params.empty() ? "" : ";") + bottom;
       if (!params.empty()) out += "\x1b[" + params + "m";
       out += kUpperHalfBlock;
       fg = top;
       bg = bottom;
-      first = false;
     }
     out += "\x1b[0m";
   }
