@@ -2,6 +2,7 @@
 
 #include "reader/cannon.h"
 #include "reader/key_bytes.h"
+#include "reader/key_hints.h"
 #include "reader/score.h"
 #include "reader/screen/screen_image.h"
 #include "reader/shot.h"
@@ -29,6 +30,7 @@ void DimBlanks(Magazine& magazine) {
 }
 
 void MainLoop(Magazine& magazine) {
+  ShowKeyHints(magazine.kit, kBoardHints);
   DrawScore(magazine);
   DrawCannon(magazine, magazine.game.CannonX);
   bool quit_requested = false;

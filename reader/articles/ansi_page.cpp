@@ -6,6 +6,7 @@
 #include "reader/articles/ansi_render.h"
 #include "reader/articles/heap_block.h"
 #include "reader/articles/page_shows.h"
+#include "reader/key_hints.h"
 #include "reader/magazine.h"
 
 namespace reader {
@@ -34,12 +35,14 @@ void ShowAnsiPage(Magazine& magazine) {
   RenderAnsi(rendering, kit.Screen, page_buffer.data, cut);
   page_buffer.GiveBack();
 
+  ShowKeyHints(kit, kPageHints);
   while (!KeyWaiting(kit)) {
   }
   // Any key ends the page; an extended key is taken whole, so its scan
   // code does not reach the menu.
   if (ReadKeyRaw(kit) == kExtendedKey) ReadKeyRaw(kit);
   kit.Screen = saved;
+  ShowKeyHints(kit, kMenuHints);
 }
 
 }  // namespace reader

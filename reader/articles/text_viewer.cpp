@@ -6,6 +6,7 @@
 #include "reader/articles/heap_block.h"
 #include "reader/articles/page_shows.h"
 #include "reader/articles/viewer_frame.h"
+#include "reader/key_hints.h"
 #include "reader/magazine.h"
 #include "reader/screen/screen_image.h"
 
@@ -142,8 +143,10 @@ void ShowTextPage(Magazine& magazine) {
     title = contents.MenuTable[contents.SelectedMenu - 1].Items[contents.SelectedItem - 1];
   }
   TextViewer viewer;
+  ShowKeyHints(magazine.kit, kViewerHints);
   RunTextViewer(magazine, viewer, title);
   magazine.kit.Screen = saved;
+  ShowKeyHints(magazine.kit, kMenuHints);
 }
 
 }  // namespace reader
