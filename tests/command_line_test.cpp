@@ -26,6 +26,7 @@ const Command kCommands[] = {
     {"embed_bytes", TOOLS_DIR "/embed_bytes", 2},
     {"picture_builder", TOOLS_DIR "/picture_builder", 2},
     {"scene_render", TOOLS_DIR "/scene_render", 2},
+    {"make_icon", TOOLS_DIR "/make_icon", 2},
 };
 
 // Headless, so a program that wrongly went on to run ends at once.

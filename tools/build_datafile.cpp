@@ -37,7 +37,9 @@ constexpr platform::CommandHelp kHelp{"build_datafile", R"(Usage: build_datafile
 Lays the article sources out into the magazine's data file at the byte
 ranges of the table of contents. Each SOURCE is a text article
 <menu>.<item>-<slug>.txt (UTF-8 in code page 437's characters) or an ANSI
-page <menu>.<item>-<slug>.ans.
+page <menu>.<item>-<slug>.ans: drawn by art2ansi, or saved by an ANSI
+editor, whose SAUCE record at the end (and the end-of-file byte and
+comments before it) is dropped with a warning that says so.
 
   --out FILE   write the data file
   --list       print every range with its title, kind, size and how full

@@ -2,7 +2,7 @@
 # at the ranges of the table of contents, next to the reader in build/bin.
 add_library(datafile_layout STATIC ${CMAKE_CURRENT_LIST_DIR}/build_datafile_layout.cpp)
 target_include_directories(datafile_layout PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(datafile_layout PUBLIC platform)
+target_link_libraries(datafile_layout PUBLIC platform sauce)
 
 add_executable(build_datafile ${CMAKE_CURRENT_LIST_DIR}/build_datafile.cpp)
 target_link_libraries(build_datafile PRIVATE datafile_layout)
