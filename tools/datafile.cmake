@@ -23,3 +23,13 @@ add_custom_target(datafile ALL DEPENDS ${zavovu_datafile})
 if(TARGET ansi_pages)
   add_dependencies(datafile ansi_pages)
 endif()
+
+# cmake --build build --target ranges: how full each range is, of the
+# sources this build lays out.
+add_custom_target(ranges
+  COMMAND build_datafile --list ${zavovu_article_sources}
+  DEPENDS build_datafile ${zavovu_article_sources}
+  VERBATIM USES_TERMINAL)
+if(TARGET ansi_pages)
+  add_dependencies(ranges ansi_pages)
+endif()
