@@ -18,8 +18,9 @@ configure() {
   cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZAVOVU_TESTS=OFF -DZAVOVU_BENCH=OFF \
     -DZAVOVU_PACKAGING=OFF "$@" >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 }
+# Two jobs: the rest of the suite runs beside this build.
 build() {
-  cmake --build "$build" --target "$@" >"$work/build.log" 2>&1 || { tail -n 30 "$work/build.log"; return 1; }
+  cmake --build "$build" -j 2 --target "$@" >"$work/build.log" 2>&1 || { tail -n 30 "$work/build.log"; return 1; }
 }
 configure
 build art2ansi build_datafile picture_builder_tool make_icon reader datafile || exit 1

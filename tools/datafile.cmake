@@ -29,6 +29,7 @@ endif()
 add_custom_target(ranges
   COMMAND build_datafile --list ${zavovu_article_sources}
   DEPENDS build_datafile ${zavovu_article_sources}
+  COMMENT "How full each range of ZAVOVU.EXE is"
   VERBATIM USES_TERMINAL)
 if(TARGET ansi_pages)
   add_dependencies(ranges ansi_pages)
