@@ -4,10 +4,12 @@ if(PkgConfig_FOUND)
   pkg_check_modules(NCURSESW QUIET IMPORTED_TARGET ncursesw)
 endif()
 if(NCURSESW_FOUND)
+  # The reader's own screens, run headless on the built data file.
   zavovu_bench(terminal_presenter_bench
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/terminal_presenter_bench.cpp
-    LIBS platform art_source PkgConfig::NCURSESW)
-  target_compile_definitions(terminal_presenter_bench PRIVATE ZAVOVU_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    LIBS reader_game platform PkgConfig::NCURSESW)
+  target_compile_definitions(terminal_presenter_bench PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}")
+  add_dependencies(terminal_presenter_bench datafile)
 else()
   message(STATUS "ncursesw not found: no terminal presenter benchmark")
 endif()

@@ -1,274 +1,212 @@
-// Bytes the terminal presenter sends for the magazine's typical updates,
-// side by side with ncurses sending the same updates to a pipe as
-// TERM=xterm-256color. The counter "bytes" is what reaches the terminal
-// for one update; "cells" is how many cells the update changed.
+// Bytes the terminal presenter sends for the magazine's own updates, side
+// by side with ncurses sending the same updates to a pipe as
+// TERM=xterm-256color, in the same run.
 //
-//   FullPaint      the title board, painted on a fresh terminal
-//   OneCell        one cell of the board changes (a shot moving up)
-//   TwelveCells    twelve scattered cells change (a demolition step)
-//   ViewerPage     the text viewer's window, rows 4-19 and columns 7-73,
-//                  turns to the next page of an article (paragraphs set
-//                  apart by blank lines)
-//   ViewerDensePage  the same with every line of both pages full of text:
-//                  nearly every cell is a character that must be sent, so
-//                  both programs are close to the bytes of the text itself
+// The screens are the real reader's: its menus, text viewer and ANSI pages
+// run headless on the built data file, and every screen the program shows
+// when it reads a key is kept. Each key script (open a menu, pick an
+// article, scroll it, close both) is one sequence: the presenter and
+// ncurses each see the whole sequence in order, its first screen painted
+// on a fresh terminal and not counted, every later one counted as one step.
+// ncurses runs with leaveok and idlok and no clearok between steps, so it
+// may use its own scrolling and never moves the cursor back for nothing.
 //
-// "Ansi16" is the 16-colour SGR mode, the one comparable with ncurses on
-// xterm-256color (both send 30-37/90-97 and 40-47). "TrueColor" is the
-// 24-bit mode used when COLORTERM says so; its colour changes are longer.
-// The title board is read from its art source; without it, a synthetic
-// board of similar density is used and the run says so.
+// "ours" is the 16-colour mode, the one comparable with ncurses (both send
+// 30-37/90-97 and 40-47); "no shifts" is the same presenter with row
+// shifts off, and "24-bit" the mode used when COLORTERM says so. Every
+// case prints min / median / max bytes a step and how many steps sent
+// more than ncurses did for the same step. Then Google Benchmark times one
+// step of each kind (a present, and an ncurses refresh).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <ncursesw/curses.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "pc/attribute.h"
 #include "pc/cp437.h"
+#include "platform/headless/headless_console.h"
+#include "platform/program_exit.h"
 #include "platform/terminal/terminal_presenter.h"
-#include "tools/art_source.h"
+#include "reader/magazine.h"
+#include "reader/menus.h"
+#include "reader/start_up.h"
 
-#ifndef ZAVOVU_SOURCE_DIR
-#define ZAVOVU_SOURCE_DIR "."
+#ifndef ZAVOVU_BIN_DIR
+#define ZAVOVU_BIN_DIR "."
 #endif
 
 namespace {
 
-using pc::kTextBytes;
+using pc::kTextCells;
 using pc::kTextColumns;
-using pc::kTextRows;
-using Screen = std::array<std::uint8_t, kTextBytes>;
+using Screen = std::array<std::uint8_t, pc::kTextBytes>;
 
-constexpr std::uint8_t kViewerTextAttr = 0x70;  // black on light grey
-constexpr int kViewerTop = 4;                   // 1-based rows 4-19
-constexpr int kViewerLeft = 7;                  // 1-based columns 7-73
-constexpr int kViewerRows = 16;
-constexpr int kViewerColumns = 67;
+constexpr std::uint8_t kExtended = 0;
+constexpr std::uint8_t kDown = 80, kUp = 72, kPgDn = 81, kPgUp = 73, kHome = 71, kEnd = 79;
+constexpr std::uint8_t kEnter = 13, kEsc = 27;
 
-void SetCell(Screen& s, int row, int column, std::uint8_t ch, std::uint8_t attr) {
-  const auto i = static_cast<std::size_t>(((row - 1) * kTextColumns + (column - 1)) * 2);
-  s[i] = ch;
-  s[i + 1] = attr;
-}
+// ---- the reader's screens ---------------------------------------------------
 
-// Applies art over a screen cleared to blanks in attribute 0, then blacks
-// out blanks on black, as the magazine does at start-up.
-Screen ScreenFromArt(const tools::Art& art) {
-  Screen s{};
-  for (int i = 0; i < pc::kTextCells; ++i) s[static_cast<std::size_t>(2 * i)] = ' ';
-  for (int r = 1; r <= kTextRows; ++r) {
-    for (int c = 1; c <= kTextColumns; ++c) {
-      const tools::ArtCell& cell = art.at(r, c);
-      if (cell.drawn) SetCell(s, r, c, cell.ch, cell.attr);
-    }
+// A headless PC that keeps the screen shown each time the program reads
+// the first byte of a key.
+class RecordingConsole final : public platform::Console {
+ public:
+  explicit RecordingConsole(std::vector<std::uint8_t> keys) : inner_(std::move(keys)) {}
+  void AttachText(pc::TextMemory cells) override { inner_.AttachText(cells); }
+  void SetCursorShape(std::uint16_t shape) override { inner_.SetCursorShape(shape); }
+  void ShowPixels(const pc::PixelFrame& frame) override { inner_.ShowPixels(frame); }
+  bool KeyWaiting() override { return inner_.KeyWaiting(); }
+  std::uint8_t PeekKey() override { return inner_.PeekKey(); }
+  std::uint8_t ReadKey() override {
+    if (!scan_next_) Keep();
+    const std::uint8_t key = inner_.ReadKey();
+    scan_next_ = key == kExtended;
+    return key;
   }
-  for (int i = 0; i < pc::kTextCells; ++i) {
-    const auto at = static_cast<std::size_t>(2 * i);
-    if (s[at] == ' ' && (s[at + 1] & 0x70) == 0) s[at + 1] = 0;
-  }
-  return s;
-}
+  void Wait(std::uint32_t microseconds) override { inner_.Wait(microseconds); }
+  std::optional<pc::TextMemory> AttachedText() const override { return inner_.AttachedText(); }
+  std::optional<pc::PixelFrame> LastPixels() const override { return inner_.LastPixels(); }
+  void Shutdown() override { inner_.Shutdown(); }
 
-// About the title board's density: rows of figures in a few colours with
-// gaps, a masthead, labels, and black elsewhere.
-Screen SyntheticBoard() {
-  Screen s{};
-  for (int i = 0; i < pc::kTextCells; ++i) s[static_cast<std::size_t>(2 * i)] = ' ';
-  const std::uint8_t figures[] = {0xDC, 0xDB, 0xDF, 0xC4, 0xFE};
-  const std::uint8_t colours[] = {0x0E, 0x0C, 0x0D, 0x09, 0x0B, 0x06};
-  for (int r = 1; r <= 18; ++r) {
-    for (int c = 6; c <= 72; ++c) {
-      if ((c / 4 + r) % 3 == 0) continue;
-      SetCell(s, r, c, figures[(r + c) % 5], colours[(r / 3) % 6]);
-    }
+  void Type(const std::vector<std::uint8_t>& keys) { inner_.Type(keys); }
+  void Keep() {
+    Screen s{};
+    const auto text = inner_.AttachedText();
+    std::copy(text->begin(), text->end(), s.begin());
+    screens.push_back(s);
   }
-  for (int c = 5; c <= 76; ++c) SetCell(s, 21, c, c % 9 < 6 ? 'M' : ' ', 0x1A);
-  return s;
-}
+  std::vector<Screen> screens;
 
-struct Workload {
-  bool synthetic_board = false;
-  Screen board{};
-  Screen board_one{};
-  Screen board_twelve{};
-  Screen page_one{};
-  Screen page_two{};
-  Screen dense_one{};
-  Screen dense_two{};
+ private:
+  platform::HeadlessConsole inner_;
+  bool scan_next_ = false;
 };
 
-// Our own prose, wrapped to the viewer's width, for two pages of text.
-// "|" ends a paragraph; paragraphs are set apart by a blank line, as the
-// magazine's articles are. dense: no paragraph breaks, every line full.
-std::vector<std::string> ArticleLines(bool dense) {
-  const std::string text =
-      "The editors wish to apologise for last month's cover disk, which "
-      "contained nothing but a very small picture of a teapot. We have been "
-      "assured by the duplication plant that the teapot was not intentional "
-      "and that the machine responsible has been spoken to firmly. Readers "
-      "who enjoyed the teapot may keep it. Readers who did not may send it "
-      "back, and we will replace it with a slightly larger teapot.| "
-      "Elsewhere in this issue you will find the long-awaited review of the "
-      "Wobblemax 9000 joystick, which our reviewer describes as sturdy, "
-      "round, and in every respect a joystick. He used it for three weeks "
-      "and reports no injuries, although the cat has refused to enter the "
-      "room since.| Our games column visits the sprawling caves of the "
-      "Murkhollow adventure, where the authors have hidden a lamp behind "
-      "every third rock and a troll behind every fourth, which makes the "
-      "twelfth rock quite exciting.| Finally, the letters page returns after "
-      "a short break in which the postman and the editor were not on "
-      "speaking terms. We are pleased to report that they have made up, "
-      "and that the postman now has his own column, starting on page nine. "
-      "It is mostly about dogs. We think you will like it. Remember that "
-      "the deadline for the reader art contest is the last day of the "
-      "month, and that entries drawn entirely in the letter X will again "
-      "be judged in a category of their own.| Last year that category was "
-      "won by a portrait of a lighthouse made of four thousand letters X, "
-      "which the judges found moving and the printer found exhausting.| "
-      "Our hardware corner this month takes apart a second-hand modem to "
-      "find out where the noises come from. The answer, it turns out, is "
-      "a small speaker, but the journey there was educational and only "
-      "one screw remains unaccounted for. If you find it, please let us "
-      "know.| Next month we hope to bring you the results of our survey of "
-      "what readers keep on their desks. So far the most popular answer "
-      "is a mug, followed closely by a second mug, and then by a plant "
-      "that has seen better days. One reader keeps a small brass bell, "
-      "which he rings whenever a program compiles without errors. He "
-      "tells us that he has rung it twice. We salute his patience and "
-      "his neighbours' tolerance in equal measure.| As always, the "
-      "magazine is put together by volunteers who should probably be "
-      "doing their homework, and any resemblance between the contents of "
-      "this issue and actual facts is a happy accident that we will try "
-      "hard not to repeat. Until next time, keep your disks dry, your "
-      "cables tidy and your teapots at a sensible size.";
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find(' ', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string word = text.substr(pos, end - pos);
-    const bool paragraph_end = !word.empty() && word.back() == '|';
-    if (paragraph_end) word.pop_back();
-    if (!line.empty() && line.size() + 1 + word.size() > static_cast<std::size_t>(kViewerColumns)) {
-      lines.push_back(line);
-      line.clear();
-    }
-    if (!line.empty()) line += ' ';
-    line += word;
-    if (paragraph_end && !dense) {
-      lines.push_back(line);
-      lines.emplace_back();
-      line.clear();
-    }
-    pos = end + 1;
+// One step of a sequence: the key that made it, and what it is an example of.
+struct Sequence {
+  std::vector<Screen> screens;    // screens[0] is painted first, not counted
+  std::vector<std::string> kind;  // kind[k]: what the step to screens[k + 1] is
+};
+
+struct Script {
+  int menu = 0;
+  std::vector<std::pair<std::vector<std::uint8_t>, std::string>> keys;  // a key's bytes and its step's kind
+};
+
+// Runs one menu on the title board with the script's keys and gives the
+// screens: the board, then one for every key read, then the board again.
+Sequence RunScript(const Script& script) {
+  std::vector<std::uint8_t> bytes;
+  Sequence seq;
+  seq.kind.push_back("menu opening");
+  for (const auto& [key, kind] : script.keys) {
+    bytes.insert(bytes.end(), key.begin(), key.end());
+    seq.kind.push_back(kind);
   }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-Screen ViewerPage(const Screen& base, const std::vector<std::string>& lines, std::size_t first) {
-  Screen s = base;
-  for (int r = 0; r < kViewerRows; ++r) {
-    const std::size_t index = first + static_cast<std::size_t>(r);
-    const std::string line = index < lines.size() ? lines[index] : "";
-    for (int c = 0; c < kViewerColumns; ++c) {
-      const auto ch = static_cast<std::uint8_t>(
-          static_cast<std::size_t>(c) < line.size() ? line[static_cast<std::size_t>(c)] : ' ');
-      SetCell(s, kViewerTop + r, kViewerLeft + c, ch, kViewerTextAttr);
-    }
+  RecordingConsole pc(bytes);
+  auto magazine = std::make_unique<reader::Magazine>();
+  reader::AttachScreen(magazine->kit, pc);
+  reader::StartUp(*magazine);
+  pc.Keep();  // the board before the menu
+  bool quit = false;
+  try {
+    reader::RunMenu(*magazine, script.menu, quit);
+  } catch (const platform::ProgramExit&) {
+    std::fprintf(stderr, "menu %d: the keys ran out early\n", script.menu);
   }
-  return s;
+  pc.Keep();  // the board after it
+  reader::ShutDown(*magazine);
+  seq.screens = std::move(pc.screens);
+  seq.screens.resize(seq.kind.size() + 1);
+  return seq;
 }
 
-const Workload& GetWorkload() {
-  static const Workload workload = [] {
-    Workload w;
-    std::string error;
-    auto art = tools::LoadArtFile(ZAVOVU_SOURCE_DIR "/content/title_screen.art", &error);
-    if (art) {
-      w.board = ScreenFromArt(*art);
-    } else {
-      w.synthetic_board = true;
-      w.board = SyntheticBoard();
-      std::fprintf(stderr, "title board art not found (%s): using a synthetic board\n", error.c_str());
-    }
-    w.board_one = w.board;
-    SetCell(w.board_one, 20, 40, 0x18, 0x0F);  // a shot on its way up
-    w.board_twelve = w.board;
-    // Twelve figure cells spread over the board knocked out, as
-    // demolitions leave them.
-    std::vector<int> figures;
-    for (int i = 0; i < pc::kTextCells; ++i) {
-      if (!platform::IsBlankGlyph(w.board[static_cast<std::size_t>(2 * i)])) figures.push_back(i);
-    }
-    for (int k = 0; k < 12 && !figures.empty(); ++k) {
-      const int i = figures[figures.size() * static_cast<std::size_t>(2 * k + 1) / 24];
-      SetCell(w.board_twelve, i / kTextColumns + 1, i % kTextColumns + 1, ' ', 0x00);
-    }
-    Screen viewer = w.board;
-    auto frame = tools::LoadArtFile(ZAVOVU_SOURCE_DIR "/content/viewer_frame.art", &error);
-    if (frame) {
-      for (int r = 1; r <= kTextRows; ++r)
-        for (int c = 1; c <= kTextColumns; ++c)
-          if (frame->at(r, c).drawn) SetCell(viewer, r, c, frame->at(r, c).ch, frame->at(r, c).attr);
-    }
-    const auto lines = ArticleLines(false);
-    w.page_one = ViewerPage(viewer, lines, 0);
-    w.page_two = ViewerPage(viewer, lines, kViewerRows);
-    const auto dense = ArticleLines(true);
-    w.dense_one = ViewerPage(viewer, dense, 0);
-    w.dense_two = ViewerPage(viewer, dense, kViewerRows);
-    return w;
-  }();
-  return workload;
-}
-
-int ChangedCells(const Screen& a, const Screen& b) {
-  int n = 0;
-  for (int i = 0; i < pc::kTextCells; ++i) {
-    const auto at = static_cast<std::size_t>(2 * i);
-    if (a[at] != b[at] || a[at + 1] != b[at + 1]) ++n;
+int LinesOf(const reader::ContentsEntry& entry, const std::string& file) {
+  int lines = 1;
+  for (std::int32_t at = entry.range_start; at < entry.range_end && at < static_cast<std::int32_t>(file.size()); ++at) {
+    const char c = file[static_cast<std::size_t>(at)];
+    lines += c == '\r' || c == '\x0e';
   }
-  return n;
+  return std::min(lines, 255);
 }
 
-// ---- the presenter -------------------------------------------------------
-
-std::size_t PresenterBytes(platform::ColorMode mode, const Screen* before, const Screen& after) {
-  platform::TerminalPresenter presenter;
-  presenter.color_mode = mode;
-  std::string out;
-  if (before) {
-    platform::PresentText(presenter, *before, out);
-    out.clear();
+std::vector<Sequence> ReaderSequences() {
+  std::ifstream in(std::string(ZAVOVU_BIN_DIR) + "/ZAVOVU.EXE", std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (file.empty() || ::chdir(ZAVOVU_BIN_DIR) != 0) {
+    std::fprintf(stderr, "no data file in %s: build the reader first\n", ZAVOVU_BIN_DIR);
+    std::exit(1);
   }
-  platform::PresentText(presenter, after, out);
-  return out.size();
-}
-
-void RunPresenter(benchmark::State& state, platform::ColorMode mode, const Screen* before, const Screen& after) {
-  platform::TerminalPresenter start;
-  start.color_mode = mode;
-  std::string out;
-  if (before) platform::PresentText(start, *before, out);
-  for (auto _ : state) {
-    platform::TerminalPresenter presenter = start;
-    out.clear();
-    platform::PresentText(presenter, after, out);
-    benchmark::DoNotOptimize(out.data());
+  const std::vector<std::uint8_t> down{kExtended, kDown}, up{kExtended, kUp}, page_down{kExtended, kPgDn},
+      page_up{kExtended, kPgUp}, home{kExtended, kHome}, end{kExtended, kEnd};
+  std::vector<Sequence> sequences;
+  for (const auto& entry : reader::kTableOfContents) {
+    if (entry.action == reader::ItemAction::kQuit) continue;
+    const bool text = entry.action == reader::ItemAction::kTextPage;
+    auto to_item = [&](Script& s) {
+      s.menu = entry.menu;
+      for (int k = 1; k < entry.item; ++k) s.keys.push_back({down, "menu item lit"});
+      s.keys.push_back({{kEnter}, text ? "text article opening" : "ANSI page opening"});
+    };
+    auto leave = [&](Script& s) {
+      s.keys.push_back({{kEsc}, text ? "text article closing" : "ANSI page closing"});
+      s.keys.push_back({{kEsc}, "menu closing"});
+    };
+    Script s;
+    to_item(s);
+    if (text) {
+      // One line at a time to the last page and back; then by pages to
+      // the last line and back; then End and Home.
+      const int lines = LinesOf(entry, file);
+      for (int k = 0; k < lines - 16; ++k) s.keys.push_back({down, "viewer: one line Down"});
+      for (int k = 0; k < lines - 16; ++k) s.keys.push_back({up, "viewer: one line Up"});
+      const int pages = (lines - 1 + 14) / 15;
+      for (int k = 0; k < pages; ++k) s.keys.push_back({page_down, "viewer: PgDn"});
+      for (int k = 0; k < pages; ++k) s.keys.push_back({page_up, "viewer: PgUp"});
+      s.keys.push_back({end, "viewer: End"});
+      s.keys.push_back({home, "viewer: Home"});
+    }
+    leave(s);
+    sequences.push_back(RunScript(s));
   }
-  state.counters["bytes"] = static_cast<double>(PresenterBytes(mode, before, after));
-  state.counters["cells"] = static_cast<double>(before ? ChangedCells(*before, after) : pc::kTextCells);
+  return sequences;
 }
 
-// ---- ncurses on a pipe ---------------------------------------------------
+// ---- the title board's own cases -------------------------------------------
+
+Sequence BoardSequence(const Screen& board) {
+  Sequence seq;
+  Screen one = board;
+  one[static_cast<std::size_t>((19 * kTextColumns + 39) * 2)] = 0x18;  // a shot on its way up
+  one[static_cast<std::size_t>((19 * kTextColumns + 39) * 2 + 1)] = 0x0F;
+  Screen twelve = board;
+  std::vector<int> figures;
+  for (int i = 0; i < kTextCells; ++i) {
+    if (!pc::IsBlankGlyph(board[static_cast<std::size_t>(2 * i)])) figures.push_back(i);
+  }
+  for (int k = 0; k < 12 && !figures.empty(); ++k) {
+    const auto i = static_cast<std::size_t>(figures[figures.size() * static_cast<std::size_t>(2 * k + 1) / 24]);
+    twelve[2 * i] = ' ';
+    twelve[2 * i + 1] = 0;
+  }
+  seq.screens = {board, one, board, twelve};
+  seq.kind = {"board: one cell (a shot)", "board: one cell (a shot)", "board: twelve scattered cells"};
+  return seq;
+}
+
+// ---- ncurses on a pipe ------------------------------------------------------
 
 struct Curses {
   SCREEN* screen = nullptr;
@@ -302,6 +240,8 @@ Curses& GetCurses() {
       }
     }
     curs_set(0);
+    leaveok(stdscr, TRUE);
+    idlok(stdscr, TRUE);
     return c;
   }();
   return curses;
@@ -320,7 +260,7 @@ std::size_t DrainCurses(Curses& c) {
 }
 
 void DrawWithCurses(const Screen& s) {
-  for (int i = 0; i < pc::kTextCells; ++i) {
+  for (int i = 0; i < kTextCells; ++i) {
     const std::uint8_t ch = s[static_cast<std::size_t>(2 * i)];
     const std::uint8_t attr = s[static_cast<std::size_t>(2 * i + 1)];
     wchar_t text[2] = {static_cast<wchar_t>(ch == 0 ? U' ' : pc::Cp437ToUnicode(ch)), 0};
@@ -331,60 +271,152 @@ void DrawWithCurses(const Screen& s) {
   }
 }
 
-// One update through ncurses: the screen before is made current first
-// (not counted), then the update is drawn and refreshed.
-std::size_t CursesUpdate(const Screen* before, const Screen& after) {
-  Curses& c = GetCurses();
-  if (before) {
-    DrawWithCurses(*before);
-    clearok(stdscr, TRUE);
-    wrefresh(stdscr);
-  } else {
-    // A fresh terminal: everything is painted from a cleared screen.
-    clearok(stdscr, TRUE);
+// ---- counting ---------------------------------------------------------------
+
+struct Bytes {
+  std::vector<std::size_t> ours, plain, truecolor, curses;
+};
+
+std::vector<std::size_t> PresenterSteps(const Sequence& seq, platform::ColorMode mode, bool scroll_rows) {
+  platform::TerminalPresenter presenter;
+  presenter.color_mode = mode;
+  presenter.scroll_rows = scroll_rows;
+  std::vector<std::size_t> steps;
+  std::string out;
+  platform::PresentText(presenter, seq.screens[0], out);
+  for (std::size_t k = 1; k < seq.screens.size(); ++k) {
+    out.clear();
+    platform::PresentText(presenter, seq.screens[k], out);
+    steps.push_back(out.size());
   }
-  DrainCurses(c);
-  DrawWithCurses(after);
+  return steps;
+}
+
+std::vector<std::size_t> CursesSteps(const Sequence& seq) {
+  Curses& c = GetCurses();
+  DrawWithCurses(seq.screens[0]);
+  clearok(stdscr, TRUE);
   wrefresh(stdscr);
-  return DrainCurses(c);
+  DrainCurses(c);
+  std::vector<std::size_t> steps;
+  for (std::size_t k = 1; k < seq.screens.size(); ++k) {
+    DrawWithCurses(seq.screens[k]);
+    wrefresh(stdscr);
+    steps.push_back(DrainCurses(c));
+  }
+  return steps;
 }
 
-void RunCurses(benchmark::State& state, const Screen* before, const Screen& after) {
-  std::size_t bytes = 0;
-  for (auto _ : state) bytes = CursesUpdate(before, after);
-  state.counters["bytes"] = static_cast<double>(bytes);
-  state.counters["cells"] = static_cast<double>(before ? ChangedCells(*before, after) : pc::kTextCells);
+std::string Stats(std::vector<std::size_t> v) {
+  if (v.empty()) return "-";
+  std::sort(v.begin(), v.end());
+  return std::to_string(v.front()) + " / " + std::to_string(v[v.size() / 2]) + " / " + std::to_string(v.back());
 }
 
-// ---- the cases -----------------------------------------------------------
-
-void Label(benchmark::State& state) {
-  if (GetWorkload().synthetic_board) state.SetLabel("synthetic board");
+std::size_t Median(std::vector<std::size_t> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
-#define ZAVOVU_CASE(Name, before, after)                                 \
-  void Ansi16_##Name(benchmark::State& state) {                          \
-    Label(state);                                                        \
-    RunPresenter(state, platform::ColorMode::kAnsi16, before, after);    \
-  }                                                                      \
-  void TrueColor_##Name(benchmark::State& state) {                       \
-    Label(state);                                                        \
-    RunPresenter(state, platform::ColorMode::kTrueColor, before, after); \
-  }                                                                      \
-  void Ncurses_##Name(benchmark::State& state) {                         \
-    Label(state);                                                        \
-    RunCurses(state, before, after);                                     \
-  }                                                                      \
-  BENCHMARK(Ansi16_##Name);                                              \
-  BENCHMARK(Ncurses_##Name);                                             \
-  BENCHMARK(TrueColor_##Name);
+// A step of each kind, for the timings.
+std::map<std::string, std::pair<Screen, Screen>> g_examples;
 
-ZAVOVU_CASE(FullPaint, nullptr, GetWorkload().board)
-ZAVOVU_CASE(OneCell, &GetWorkload().board, GetWorkload().board_one)
-ZAVOVU_CASE(TwelveCells, &GetWorkload().board, GetWorkload().board_twelve)
-ZAVOVU_CASE(ViewerPage, &GetWorkload().page_one, GetWorkload().page_two)
-ZAVOVU_CASE(ViewerDensePage, &GetWorkload().dense_one, GetWorkload().dense_two)
+void TimePresenter(benchmark::State& state, const std::string& kind) {
+  const auto& [before, after] = g_examples.at(kind);
+  platform::TerminalPresenter start;
+  std::string out;
+  platform::PresentText(start, before, out);
+  for (auto _ : state) {
+    platform::TerminalPresenter presenter = start;
+    out.clear();
+    platform::PresentText(presenter, after, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+void TimeCurses(benchmark::State& state, const std::string& kind) {
+  const auto& [before, after] = g_examples.at(kind);
+  Curses& c = GetCurses();
+  for (auto _ : state) {
+    state.PauseTiming();
+    DrawWithCurses(before);
+    wrefresh(stdscr);
+    DrainCurses(c);
+    state.ResumeTiming();
+    DrawWithCurses(after);
+    wrefresh(stdscr);
+    DrainCurses(c);
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<Sequence> sequences = ReaderSequences();
+  sequences.push_back(BoardSequence(sequences.front().screens.front()));
+  std::vector<std::string> order;
+  std::map<std::string, Bytes> cases;
+  // The board painted whole on a fresh terminal, as the first present is.
+  {
+    const Screen& board = sequences.front().screens.front();
+    platform::TerminalPresenter presenter;
+    std::string out;
+    platform::PresentText(presenter, board, out);
+    Bytes& b = cases["board: painted whole"];
+    order.push_back("board: painted whole");
+    b.ours.push_back(out.size());
+    b.plain.push_back(out.size());
+    platform::TerminalPresenter truecolor;
+    truecolor.color_mode = platform::ColorMode::kTrueColor;
+    out.clear();
+    platform::PresentText(truecolor, board, out);
+    b.truecolor.push_back(out.size());
+    Curses& c = GetCurses();
+    clearok(stdscr, TRUE);
+    DrawWithCurses(board);
+    wrefresh(stdscr);
+    b.curses.push_back(DrainCurses(c));
+  }
+  for (const Sequence& seq : sequences) {
+    const auto ours = PresenterSteps(seq, platform::ColorMode::kAnsi16, true);
+    const auto plain = PresenterSteps(seq, platform::ColorMode::kAnsi16, false);
+    const auto truecolor = PresenterSteps(seq, platform::ColorMode::kTrueColor, true);
+    const auto curses = CursesSteps(seq);
+    for (std::size_t k = 0; k < ours.size(); ++k) {
+      const std::string& kind = seq.kind[k];
+      if (!cases.count(kind)) order.push_back(kind);
+      Bytes& b = cases[kind];
+      b.ours.push_back(ours[k]);
+      b.plain.push_back(plain[k]);
+      b.truecolor.push_back(truecolor[k]);
+      b.curses.push_back(curses[k]);
+      if (!g_examples.count(kind) || (kind.find("Down") != std::string::npos && b.ours.size() == 5)) {
+        g_examples[kind] = {seq.screens[k], seq.screens[k + 1]};
+      }
+    }
+  }
+  std::printf("Bytes a step, min / median / max (16 colours unless named; ncurses on xterm-256color)\n\n");
+  std::printf("| update | steps | ours | ncurses | steps over ncurses | ours, no row shifts | ours, 24-bit |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
+  for (const std::string& kind : order) {
+    const Bytes& b = cases[kind];
+    int over = 0;
+    for (std::size_t k = 0; k < b.ours.size(); ++k) over += b.ours[k] > b.curses[k];
+    std::printf("| %s | %zu | %s | %s | %d | %s | %s |\n", kind.c_str(), b.ours.size(), Stats(b.ours).c_str(),
+                Stats(b.curses).c_str(), over, Stats(b.plain).c_str(), Stats(b.truecolor).c_str());
+  }
+  std::printf("\nmedians: one line Down %zu (ncurses %zu), one line Up %zu (ncurses %zu)\n\n",
+              Median(cases["viewer: one line Down"].ours), Median(cases["viewer: one line Down"].curses),
+              Median(cases["viewer: one line Up"].ours), Median(cases["viewer: one line Up"].curses));
+  std::fflush(stdout);
+  for (const std::string& kind :
+       {std::string("viewer: one line Down"), std::string("viewer: PgDn"), std::string("text article opening")}) {
+    benchmark::RegisterBenchmark(("ours/" + kind).c_str(), TimePresenter, kind);
+    benchmark::RegisterBenchmark(("ncurses/" + kind).c_str(), TimeCurses, kind);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  endwin();
+  return 0;
+}

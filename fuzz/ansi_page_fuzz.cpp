@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "pc/limits.h"
 #include "platform/headless/headless_console.h"
 #include "platform/program_exit.h"
 #include "reader/articles/page_shows.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr std::size_t kPageBufferBytes = 16000;
+constexpr std::size_t kPageBufferBytes = pc::kAnsiPageBytes;
 
 std::int32_t ReadInt32(const std::uint8_t* p) {
   std::uint32_t v = 0;
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   bool stopped = false;
   try {
-    reader::ShowAnsiPage(magazine);
+    reader::ShowAnsiPage(magazine.kit, magazine.heap, magazine.file, magazine.range);
   } catch (const platform::ProgramExit& stop) {
     stopped = true;
     FUZZ_CHECK(stop.code == 100, "a page show stopped with another error than 100");

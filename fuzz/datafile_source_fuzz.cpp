@@ -46,7 +46,7 @@ void CheckViewerReads(const std::vector<std::uint8_t>& file, const reader::Conte
   auto store = std::make_unique<reader::LineRecord[]>(reader::kStoreLines);
   reader::TextViewer viewer;
   viewer.LineStore = store.get();
-  reader::LoadLines(magazine, viewer);
+  reader::LoadLines(magazine.heap, magazine.file, magazine.range, viewer);
   close(fd);
 
   FUZZ_CHECK(static_cast<std::size_t>(viewer.LineCount) == lines.size(), "the viewer found other lines");

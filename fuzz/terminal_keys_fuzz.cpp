@@ -48,7 +48,8 @@ void CheckDecoder(const platform::KeyDecoder& d) {
   FUZZ_CHECK(raw <= static_cast<std::uint8_t>(platform::KeyDecoderState::kStringEscape), "a state outside the machine");
   FUZZ_CHECK(d.parameter_count >= 0 && d.parameter_count <= platform::kMaxSequenceParameters,
              "more sequence parameters than room");
-  FUZZ_CHECK(d.utf8_needed >= 0 && d.utf8_needed <= 3, "a character needing more than three bytes");
+  FUZZ_CHECK(d.utf8_have >= 0 && d.utf8_have <= d.utf8_length && d.utf8_length <= 4,
+             "a character of more than four bytes, or more bytes than it needs");
 }
 
 // Runs the reads; with split_bytes, each read is fed one byte at a time.

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reader::TextViewer viewer;
   viewer.LineStore = store.get();
   try {
-    reader::LoadLines(magazine, viewer);
+    reader::LoadLines(magazine.heap, magazine.file, magazine.range, viewer);
   } catch (const platform::ProgramExit&) {
     FUZZ_CHECK(false, "loading a readable file stopped the program");
   }

@@ -81,25 +81,21 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   return std::nullopt;
 }
 
+int Utf8Length(std::uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
   if (pos >= text.size()) return std::nullopt;
   const auto lead = static_cast<unsigned char>(text[pos]);
-  int extra = 0;
-  char32_t cp = 0;
-  if (lead < 0x80) {
-    cp = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    cp = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
+  const int extra = Utf8Length(lead) - 1;
+  if (extra < 0) return std::nullopt;
+  static constexpr std::uint8_t kLeadBits[] = {0x7F, 0x1F, 0x0F, 0x07};
+  char32_t cp = lead & kLeadBits[extra];
   for (int i = 1; i <= extra; ++i) {
     if (pos + i >= text.size()) return std::nullopt;
     const auto next = static_cast<unsigned char>(text[pos + i]);

@@ -19,6 +19,10 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
 // The shortest UTF-8 form of a code point.
 std::string EncodeUtf8(char32_t cp);
 
+// How many bytes a UTF-8 character with this first byte has, 1-4; 0 for a
+// byte no character starts with (a continuation byte, C0h, C1h, F5h-FFh).
+int Utf8Length(std::uint8_t lead);
+
 // One character of UTF-8 text. Returns the code point and advances pos, or
 // nothing (pos unchanged) for a malformed or truncated sequence.
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);

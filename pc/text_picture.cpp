@@ -1,9 +1,10 @@
 #include "pc/text_picture.h"
 
+#include "pc/attribute.h"
+
 namespace pc {
 namespace {
 
-constexpr std::uint8_t kBlinkBit = 0x80;
 constexpr int kCgaCellLines = 8;
 // CGA cursor lines from here on are counted from the bottom of the cell;
 // the VGA BIOS moves them down by the difference in cell height, less the
@@ -40,10 +41,10 @@ void DrawTextRows(TextMemory cells, const VgaFont& font, const TextLook& look, i
       const int at = (row * kTextColumns + col) * 2;
       const GlyphRows& glyph = font.glyphs[cells[at]];
       const std::uint8_t attr = cells[at + 1];
-      const std::uint32_t fg = kPcTextColors[attr & 0x0F];
+      const std::uint32_t fg = kPcTextColors[Foreground(attr)];
       // Bit 7 is blink, not a bright background: only 8 background colours.
-      const std::uint32_t bg = kPcTextColors[(attr >> 4) & 0x07];
-      const bool glyph_hidden = (attr & kBlinkBit) && !look.blink_lit;
+      const std::uint32_t bg = kPcTextColors[Background(attr)];
+      const bool glyph_hidden = Blinks(attr) && !look.blink_lit;
       const bool cursor_here = cursor.shown && row == look.cursor_row && col == look.cursor_column;
       for (int line = 0; line < kGlyphHeight; ++line) {
         std::uint8_t dots = glyph_hidden ? 0 : glyph[line];

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "pc/colours.h"
 #include "pc/pixel_frame.h"
 #include "pc/text_mode.h"
 #include "pc/vga_font.h"
@@ -15,13 +16,6 @@ namespace pc {
 
 inline constexpr int kTextPictureWidth = kTextColumns * kGlyphWidth;  // 640
 inline constexpr int kTextPictureHeight = kTextRows * kGlyphHeight;   // 400
-
-// The text palette as 0xRRGGBB: the CGA's colours, which EGA and VGA keep
-// in text mode (colour 6 is brown, not dark yellow).
-inline constexpr std::array<std::uint32_t, 16> kPcTextColors = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 
 // The blink rates: blinking characters change every 16 frames at 60 Hz
 // (about 1.9 Hz), the cursor twice as fast.

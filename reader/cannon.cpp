@@ -1,6 +1,6 @@
 #include "reader/cannon.h"
 
-#include "reader/pc_colours.h"
+#include "pc/attribute.h"
 
 namespace reader {
 namespace {
@@ -18,53 +18,51 @@ void Put(Toolkit& kit, int col, std::uint8_t row, std::string_view text) {
 
 }  // namespace
 
-void DrawCannon(Magazine& magazine, std::int16_t x) {
-  Toolkit& kit = magazine.kit;
+void DrawCannon(Toolkit& kit, std::int16_t x) {
   // Row 25: the base, dark grey on the left and white on the right, as if
   // lit from the right.
-  SetForeground(kit, kDarkGrey);
-  SetBackground(kit, kBlack);
+  SetForeground(kit, pc::kDarkGrey);
+  SetBackground(kit, pc::kBlack);
   Put(kit, x, kCannonBaseRow, kLowerHalf);  // 08h
-  SetBackground(kit, kLightGrey);
+  SetBackground(kit, pc::kLightGrey);
   Put(kit, x + 1, kCannonBaseRow, kUpperHalf);  // 78h
   Put(kit, x + 2, kCannonBaseRow, "     ");
-  SetForeground(kit, kWhite);
+  SetForeground(kit, pc::kWhite);
   Put(kit, x + 7, kCannonBaseRow, kUpperHalf);  // 7Fh
-  SetBackground(kit, kBlack);
+  SetBackground(kit, pc::kBlack);
   Put(kit, x + 8, kCannonBaseRow, kLowerHalf);  // 0Fh
   // Row 24: the barrel.
-  SetForeground(kit, kDarkGrey);
+  SetForeground(kit, pc::kDarkGrey);
   Put(kit, x + 3, kCannonBarrelRow, kRightHalf);  // 08h
-  SetBackground(kit, kLightGrey);
+  SetBackground(kit, pc::kLightGrey);
   Put(kit, x + kCannonBarrelOffset, kCannonBarrelRow, " ");  // 78h
-  SetForeground(kit, kWhite);
-  SetBackground(kit, kBlack);
+  SetForeground(kit, pc::kWhite);
+  SetBackground(kit, pc::kBlack);
   Put(kit, x + 5, kCannonBarrelRow, kLeftHalf);  // 0Fh
 }
 
-void EraseCannon(Magazine& magazine, std::int16_t x) {
-  Toolkit& kit = magazine.kit;
+void EraseCannon(Toolkit& kit, std::int16_t x) {
   // Only the background is set: the blanks take whatever foreground and
   // blink the last writer left, which shows as black either way.
-  SetBackground(kit, kBlack);
+  SetBackground(kit, pc::kBlack);
   Put(kit, x, kCannonBaseRow, "         ");
   Put(kit, x + 3, kCannonBarrelRow, "   ");
 }
 
 void MoveLeft(Magazine& magazine) {
   Game& game = magazine.game;
-  EraseCannon(magazine, game.CannonX);
+  EraseCannon(magazine.kit, game.CannonX);
   game.CannonX = static_cast<std::int16_t>(game.CannonX - kCannonStep);
   if (game.CannonX < kCannonLeftmost) game.CannonX = kCannonRightmost;
-  DrawCannon(magazine, game.CannonX);
+  DrawCannon(magazine.kit, game.CannonX);
 }
 
 void MoveRight(Magazine& magazine) {
   Game& game = magazine.game;
-  EraseCannon(magazine, game.CannonX);
+  EraseCannon(magazine.kit, game.CannonX);
   game.CannonX = static_cast<std::int16_t>(game.CannonX + kCannonStep);
   if (game.CannonX > kCannonRightmost) game.CannonX = kCannonLeftmost;
-  DrawCannon(magazine, game.CannonX);
+  DrawCannon(magazine.kit, game.CannonX);
 }
 
 }  // namespace reader

@@ -17,9 +17,9 @@ inline constexpr std::uint8_t kCannonBarrelRow = 24;
 inline constexpr int kCannonBarrelOffset = 4;  // the barrel, and the shot, stand at x + 4
 
 // Draws the cannon with its left edge at column x; CurrentAttr is 0Fh after.
-void DrawCannon(Magazine& magazine, std::int16_t x);
+void DrawCannon(Toolkit& kit, std::int16_t x);
 // Blanks the cannon's cells in CurrentAttr with its background made black.
-void EraseCannon(Magazine& magazine, std::int16_t x);
+void EraseCannon(Toolkit& kit, std::int16_t x);
 void MoveLeft(Magazine& magazine);
 void MoveRight(Magazine& magazine);
 

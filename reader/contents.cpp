@@ -10,4 +10,12 @@ void FillMenuTable(Contents& contents) {
   }
 }
 
+String SelectedTitle(const Contents& contents) {
+  if (contents.SelectedMenu < 1 || contents.SelectedMenu > kMenuCount || contents.SelectedItem < 1 ||
+      contents.SelectedItem > kMaxMenuItems) {
+    return {};
+  }
+  return contents.MenuTable[contents.SelectedMenu - 1].Items[contents.SelectedItem - 1];
+}
+
 }  // namespace reader

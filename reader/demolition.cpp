@@ -1,6 +1,6 @@
 #include "reader/demolition.h"
 
-#include "reader/pc_colours.h"
+#include "pc/attribute.h"
 #include "reader/shot.h"
 
 namespace reader {
@@ -34,11 +34,11 @@ Cell* Neighbour(TextScreen& screen, int position, WalkMove move) {
   return &screen[static_cast<std::size_t>(number)];
 }
 
-bool IsShading(std::uint8_t attr) { return attr == kDarkBlueShade || (attr >> 4) == kBlue; }
+bool IsShading(std::uint8_t attr) { return attr == kDarkBlueShade || (attr >> 4) == pc::kBlue; }
 
 void Paint(Toolkit& kit, int position, std::uint8_t foreground) {
   SetForeground(kit, foreground);
-  SetBackground(kit, kBlack);
+  SetBackground(kit, pc::kBlack);
   SetWritePos(kit, static_cast<std::uint8_t>(position % kScreenColumns + 1),
               static_cast<std::uint8_t>(position / kScreenColumns + 1));
   PutText(kit, &kBlock, 1);

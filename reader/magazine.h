@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "reader/articles/data_file.h"
-#include "reader/run_time.h"
+#include "reader/screen/run_time.h"
 #include "reader/screen/text_screen.h"
 #include "reader/table_of_contents.h"
 

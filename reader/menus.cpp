@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "pc/keys.h"
 #include "reader/articles/page_shows.h"
-#include "reader/key_bytes.h"
-#include "reader/key_hints.h"
+#include "reader/contents.h"
+#include "reader/screen/key_hints.h"
 
 namespace reader {
 namespace {
@@ -39,8 +40,7 @@ void PutRun(Toolkit& kit, int col, int row, std::uint8_t ch, int count) {
   PutText(kit, run);
 }
 
-void DrawBox(Magazine& magazine, const OpenMenu& menu, int items) {
-  Toolkit& kit = magazine.kit;
+void DrawBox(Toolkit& kit, const OpenMenu& menu, int items) {
   kit.CurrentAttr = kMenuBoxAttr;
   const int width = menu.MenuWidth + 2;
   PutRun(kit, menu.MenuLeft, 1, kBoxTop, width);
@@ -58,11 +58,11 @@ void ChooseItem(Magazine& magazine, OpenMenu& menu, bool& quit_requested) {
   switch (entry->action) {
     case ItemAction::kTextPage:
       magazine.range = {entry->range_start, entry->range_end};
-      ShowTextPage(magazine);
+      ShowTextPage(magazine.kit, magazine.heap, magazine.file, magazine.range, SelectedTitle(magazine.contents));
       break;
     case ItemAction::kAnsiPage:
       magazine.range = {entry->range_start, entry->range_end};
-      ShowAnsiPage(magazine);
+      ShowAnsiPage(magazine.kit, magazine.heap, magazine.file, magazine.range);
       break;
     case ItemAction::kQuit:
       menu.MenuDone = true;
@@ -75,7 +75,7 @@ void MoveCursor(Magazine& magazine, OpenMenu& menu, std::uint8_t scan, std::uint
   Toolkit& kit = magazine.kit;
   kit.CurrentAttr = kMenuItemAttr;
   DrawMenuItem(magazine, menu, menu.MenuCursor);
-  if (scan == kScanUp) {
+  if (scan == pc::kScanUp) {
     menu.MenuCursor = menu.MenuCursor == 1 ? items : static_cast<std::uint8_t>(menu.MenuCursor - 1);
   } else {
     menu.MenuCursor = menu.MenuCursor == items ? 1 : static_cast<std::uint8_t>(menu.MenuCursor + 1);
@@ -113,7 +113,7 @@ void RunMenu(Magazine& magazine, int m, bool& quit_requested) {
   menu.MenuLeft = kMenuCentre - menu.MenuWidth / 2;
 
   ShowKeyHints(kit, kMenuHints);
-  DrawBox(magazine, menu, items);
+  DrawBox(kit, menu, items);
   kit.CurrentAttr = kMenuItemAttr;
   for (std::uint8_t i = 1; i <= items; ++i) DrawMenuItem(magazine, menu, i);
   menu.MenuDone = false;
@@ -125,13 +125,13 @@ void RunMenu(Magazine& magazine, int m, bool& quit_requested) {
   // The menu reads keys without polling, so Ctrl-C is just byte 3 here.
   do {
     const std::uint8_t key = UpperCase(ReadKeyRaw(kit));
-    if (key == 'Q' || key == kKeyEsc) {
+    if (key == 'Q' || key == pc::kKeyEsc) {
       menu.MenuDone = true;
-    } else if (key == kKeyEnter) {
+    } else if (key == pc::kKeyEnter) {
       ChooseItem(magazine, menu, quit_requested);
-    } else if (key == kKeyExtended) {
+    } else if (key == pc::kKeyExtended) {
       const std::uint8_t scan = ReadKeyRaw(kit);
-      if (scan == kScanUp || scan == kScanDown) MoveCursor(magazine, menu, scan, items);
+      if (scan == pc::kScanUp || scan == pc::kScanDown) MoveCursor(magazine, menu, scan, items);
     }
   } while (!menu.MenuDone);
 

@@ -3,12 +3,11 @@
 #include <array>
 #include <string>
 
-#include "reader/pc_colours.h"
+#include "pc/attribute.h"
 
 namespace reader {
 namespace {
 
-constexpr std::uint8_t kBlinkBit = 0x80;
 constexpr int kRightEdge = 80;
 constexpr int kGlyphPitch = 5;  // four columns and one left alone
 
@@ -39,12 +38,11 @@ std::string_view DigitGlyph(char ch, int row) {
   return kBlankGlyph;
 }
 
-void DrawScore(Magazine& magazine) {
-  Toolkit& kit = magazine.kit;
-  SetForeground(kit, kWhite);
-  SetBackground(kit, kBlack);
-  kit.CurrentAttr |= kBlinkBit;
-  const std::string text = std::to_string(magazine.game.Score);
+void DrawScore(Toolkit& kit, std::int16_t score) {
+  SetForeground(kit, pc::kWhite);
+  SetBackground(kit, pc::kBlack);
+  kit.CurrentAttr |= pc::kBlinkBit;
+  const std::string text = std::to_string(score);
   int x = kRightEdge - kGlyphPitch * static_cast<int>(text.size());
   for (const char ch : text) {
     for (int row = 1; row <= kGlyphRows; ++row) {
@@ -53,7 +51,7 @@ void DrawScore(Magazine& magazine) {
     }
     x += kGlyphPitch;
   }
-  SetBackground(kit, kBlack);
+  SetBackground(kit, pc::kBlack);
 }
 
 }  // namespace reader

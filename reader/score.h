@@ -17,6 +17,6 @@ inline constexpr int kGlyphColumns = 4;
 std::string_view DigitGlyph(char ch, int row);
 
 // Draws Score; CurrentAttr is 8Fh (white, blinking, on black) afterwards.
-void DrawScore(Magazine& magazine);
+void DrawScore(Toolkit& kit, std::int16_t score);
 
 }  // namespace reader

@@ -1,9 +1,9 @@
 #include "reader/shot.h"
 
+#include "pc/attribute.h"
 #include "reader/cannon.h"
 #include "reader/demolition.h"
 #include "reader/menus.h"
-#include "reader/pc_colours.h"
 #include "reader/score.h"
 
 namespace reader {
@@ -21,7 +21,7 @@ void PutCell(Toolkit& kit, int col, std::uint8_t row, std::uint8_t ch) {
 CellClass ClassifyCell(std::uint8_t attr) {
   if (TargetPoints(attr) != 0) return CellClass::kTarget;
   // Brown on black, or anything on a brown background without blink.
-  if (attr == kBrown || (attr >> 4) == kBrown) return CellClass::kWall;
+  if (attr == pc::kBrown || (attr >> 4) == pc::kBrown) return CellClass::kWall;
   return CellClass::kPassThrough;
 }
 
@@ -51,8 +51,8 @@ void FireShot(Magazine& magazine, bool& quit_requested) {
   std::uint8_t met_attr = 0;
   do {
     --row;
-    SetForeground(kit, kYellow);
-    SetBackground(kit, kBlack);
+    SetForeground(kit, pc::kYellow);
+    SetBackground(kit, pc::kBlack);
     const Cell here = *CellAt(*game.Screen, row, col);
     // The block climbs: drawn, shown for one step, and the cell put back
     // exactly as it was, in its own attribute.
@@ -71,13 +71,13 @@ void FireShot(Magazine& magazine, bool& quit_requested) {
 
   if (met == CellClass::kWall) {
     // The wall loses the cell that was hit; the blank is no wall.
-    SetForeground(kit, kWhite);
-    SetBackground(kit, kBlack);
+    SetForeground(kit, pc::kWhite);
+    SetBackground(kit, pc::kBlack);
     SetWritePos(kit, static_cast<std::uint8_t>(col), row);
     PutText(kit, " ");
   } else if (met == CellClass::kTarget) {
     DemolishTarget(magazine, row, static_cast<std::uint8_t>(col), met_attr);
-    DrawScore(magazine);
+    DrawScore(magazine.kit, magazine.game.Score);
   }
 
   const int menu = MenuUnderCannon(game.CannonX);

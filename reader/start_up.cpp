@@ -14,8 +14,8 @@ void StartUp(Magazine& magazine) {
   FillMenuTable(magazine.contents);
   HideCursor(magazine.kit);
   ClearScreen(magazine.kit);  // in whatever attribute is current
-  ShowTitleScreen(magazine);
-  DimBlanks(magazine);
+  ShowTitleScreen(magazine.kit);
+  DimBlanks(*magazine.game.Screen);
   OpenDataFile(magazine.file);
 }
 

@@ -1,9 +1,9 @@
 #include "reader/title_loop.h"
 
+#include "pc/keys.h"
 #include "reader/cannon.h"
-#include "reader/key_bytes.h"
-#include "reader/key_hints.h"
 #include "reader/score.h"
+#include "reader/screen/key_hints.h"
 #include "reader/screen/screen_image.h"
 #include "reader/shot.h"
 #include "reader/title_screen_image.h"
@@ -17,22 +17,22 @@ constexpr std::uint8_t kFirstColouredBackground = 0x10;
 
 }  // namespace
 
-void ShowTitleScreen(Magazine& magazine) {
-  magazine.kit.CurrentAttr = kLightGreyOnBlack;
-  ClearScreen(magazine.kit);
-  ExpandScreenImage(TitleScreenImage, *magazine.game.Screen, pc::kTitleScreenImageBytes);
+void ShowTitleScreen(Toolkit& kit) {
+  kit.CurrentAttr = kLightGreyOnBlack;
+  ClearScreen(kit);
+  ExpandScreenImage(TitleScreenImage, kit.Screen, pc::kTitleScreenImageBytes);
 }
 
-void DimBlanks(Magazine& magazine) {
-  for (Cell& cell : *magazine.game.Screen) {
+void DimBlanks(TextScreen& screen) {
+  for (Cell& cell : screen) {
     if (cell.Char == kBlank && cell.Attr < kFirstColouredBackground) cell.Attr = 0x00;
   }
 }
 
 void MainLoop(Magazine& magazine) {
   ShowKeyHints(magazine.kit, kBoardHints);
-  DrawScore(magazine);
-  DrawCannon(magazine, magazine.game.CannonX);
+  DrawScore(magazine.kit, magazine.game.Score);
+  DrawCannon(magazine.kit, magazine.game.CannonX);
   bool quit_requested = false;
   do {
     // The poll has no pause of its own: an idle display blocks inside
@@ -41,12 +41,12 @@ void MainLoop(Magazine& magazine) {
     while (!KeyWaiting(magazine.kit)) {
     }
     std::uint8_t key = ReadKeyRaw(magazine.kit);
-    if (key == kKeyEnter) FireShot(magazine, quit_requested);
+    if (key == pc::kKeyEnter) FireShot(magazine, quit_requested);
     // Tests the same byte again: after a shot it is still Enter.
-    if (key == kKeyExtended) {
+    if (key == pc::kKeyExtended) {
       key = ReadKeyRaw(magazine.kit);
-      if (key == kScanLeft) MoveLeft(magazine);
-      if (key == kScanRight) MoveRight(magazine);
+      if (key == pc::kScanLeft) MoveLeft(magazine);
+      if (key == pc::kScanRight) MoveRight(magazine);
     }
   } while (!quit_requested);
 }

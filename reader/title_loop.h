@@ -7,10 +7,10 @@
 namespace reader {
 
 // Clears the screen to light grey on black and expands the title image.
-void ShowTitleScreen(Magazine& magazine);
+void ShowTitleScreen(Toolkit& kit);
 // Blacks out every blank on a black background without blink, so colours
 // stand only where something is drawn.
-void DimBlanks(Magazine& magazine);
+void DimBlanks(TextScreen& screen);
 // The title key loop: Left, Right, Enter; returns once Quit was chosen.
 void MainLoop(Magazine& magazine);
 

@@ -18,7 +18,7 @@ void FillMarked(TextScreen& screen) {
 TEST(ShowAnsiPage, DrawsBothEndsOfTheRange) {
   ArticleFixture f(kHeader + "AB" + "C");
   f.SetRange(2289, 2290);
-  RunUntilKeysRunOut([&] { ShowAnsiPage(f.m()); });
+  RunUntilKeysRunOut([&] { ShowAnsiPage(f.m().kit, f.m().heap, f.m().file, f.m().range); });
   const TextScreen& screen = f.m().kit.Screen;
   EXPECT_EQ(RowText(screen, 1, 1, 3), std::string("AB\0", 3));
   EXPECT_EQ(CellAt(screen, 1, 1)->Attr, 0x07);
@@ -30,7 +30,7 @@ TEST(ShowAnsiPage, AnEmptyRangeGivesABlackScreen) {
   ArticleFixture f(kHeader + "AB");
   f.SetRange(2289, 2288);
   FillMarked(f.m().kit.Screen);
-  RunUntilKeysRunOut([&] { ShowAnsiPage(f.m()); });
+  RunUntilKeysRunOut([&] { ShowAnsiPage(f.m().kit, f.m().heap, f.m().file, f.m().range); });
   for (const Cell& cell : f.m().kit.Screen) {
     ASSERT_EQ(cell.Char, 0);
     ASSERT_EQ(cell.Attr, 0);
@@ -46,7 +46,7 @@ TEST(ShowAnsiPage, AnyKeyPutsTheScreenBackAndAnExtendedKeyIsTakenWhole) {
     FillMarked(f.m().kit.Screen);
     f.m().kit.CurrentAttr = 0x3F;
     const TextScreen before = f.m().kit.Screen;
-    ShowAnsiPage(f.m());
+    ShowAnsiPage(f.m().kit, f.m().heap, f.m().file, f.m().range);
     EXPECT_TRUE(SameCells(f.m().kit.Screen, before)) << int(keys[0]);
     EXPECT_EQ(f.pc.KeysLeft(), left) << int(keys[0]);
     EXPECT_EQ(f.m().kit.CurrentAttr, 0x3F);  // the page does not touch the toolkit
@@ -60,7 +60,7 @@ TEST(ShowAnsiPage, ARangeLongerThanThePageBufferIsCut) {
   page += 'E';
   ArticleFixture f(page);
   f.SetRange(0, 19999);
-  RunUntilKeysRunOut([&] { ShowAnsiPage(f.m()); });
+  RunUntilKeysRunOut([&] { ShowAnsiPage(f.m().kit, f.m().heap, f.m().file, f.m().range); });
   EXPECT_EQ(f.m().heap.UsedBytes, 0u);
   // From the 2,000th character on, every 79th scrolls and starts the bottom
   // row again (column 80 of row 25 is never written): the 16,000th is the
@@ -93,7 +93,7 @@ TEST(ShowAnsiPage, FailuresStopWithTheirErrorsAndNotBefore) {
     f.m().heap.CapacityBytes = c.heap;
     FillMarked(f.m().kit.Screen);
     const TextScreen before = f.m().kit.Screen;
-    EXPECT_EQ(ExitCodeOf([&] { ShowAnsiPage(f.m()); }), c.code) << c.name;
+    EXPECT_EQ(ExitCodeOf([&] { ShowAnsiPage(f.m().kit, f.m().heap, f.m().file, f.m().range); }), c.code) << c.name;
     if (c.code != 255) {
       EXPECT_TRUE(SameCells(f.m().kit.Screen, before)) << c.name;
     }

@@ -208,7 +208,7 @@ TEST(BuildDataFile, TheMagazineReadsBackWhatWasLaidOut) {
   std::vector<reader::LineRecord> store(reader::kStoreLines);
   reader::TextViewer viewer;
   viewer.LineStore = store.data();
-  reader::LoadLines(text.m(), viewer);
+  reader::LoadLines(text.m().heap, text.m().file, text.m().range, viewer);
   ASSERT_EQ(viewer.LineCount, 4);  // the line feeds that fill the range add no lines
   EXPECT_EQ(std::string(store[0].View().substr(0, 13)), "A Simple Nosh");
   EXPECT_EQ(store[1].Chars[0], 0xCD);
@@ -218,7 +218,7 @@ TEST(BuildDataFile, TheMagazineReadsBackWhatWasLaidOut) {
   reader::ArticleFixture ansi(file);
   const auto* sites = FindContentsEntry(1, 5);
   ansi.SetRange(sites->range_start, sites->range_end);
-  reader::RunUntilKeysRunOut([&] { reader::ShowAnsiPage(ansi.m()); });
+  reader::RunUntilKeysRunOut([&] { reader::ShowAnsiPage(ansi.m().kit, ansi.m().heap, ansi.m().file, ansi.m().range); });
   const reader::Cell& h = *reader::CellAt(ansi.m().kit.Screen, 5, 10);
   EXPECT_EQ(h.Char, 'H');
   EXPECT_EQ(h.Attr, 0x0E);

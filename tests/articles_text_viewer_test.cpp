@@ -39,7 +39,7 @@ Loaded Load(const std::string& file_text, std::int32_t range_bytes) {
   std::vector<LineRecord> store(kStoreLines);
   TextViewer viewer;
   viewer.LineStore = store.data();
-  LoadLines(f.m(), viewer);
+  LoadLines(f.m().heap, f.m().file, f.m().range, viewer);
   Loaded out;
   for (int i = 0; i < viewer.LineCount; ++i) {
     std::string chars;
@@ -107,13 +107,14 @@ TEST(LoadLines, TheHeapMustHoldTheStoreAndTheBuffer) {
     ArticleFixture f(kHeader + "AB", {27});
     f.SetRange(2289, 2291);
     f.m().heap.CapacityBytes = capacity;
-    EXPECT_EQ(ExitCodeOf([&] { ShowTextPage(f.m()); }), code) << capacity;
+    EXPECT_EQ(ExitCodeOf([&] { ShowTextPage(f.m().kit, f.m().heap, f.m().file, f.m().range, String{}); }), code)
+        << capacity;
     EXPECT_EQ(f.m().heap.UsedBytes, 0u) << capacity;
   }
   ArticleFixture f(kHeader + "AB", {27});
   f.SetRange(2289, 2291);
   f.m().heap.CapacityBytes = kLineStoreBytes + kReadBufferBytes;
-  ShowTextPage(f.m());
+  ShowTextPage(f.m().kit, f.m().heap, f.m().file, f.m().range, String{});
   EXPECT_EQ(f.m().heap.UsedBytes, 0u);
   EXPECT_EQ(f.m().heap.BlocksTaken, 2u);
 }
@@ -129,10 +130,8 @@ Viewed View(int lines, std::vector<std::uint8_t> keys) {
   const std::string text = NumberedLines(lines);
   ArticleFixture f(kHeader + text, std::move(keys));
   f.SetRange(2289, 2289 + static_cast<std::int32_t>(text.size()));
-  f.m().contents.SelectedMenu = 3;
-  f.m().contents.SelectedItem = 4;
-  f.m().contents.MenuTable[2].Items[3] = MakeCounted<255>("A Simple Nosh");
-  RunUntilKeysRunOut([&] { ShowTextPage(f.m()); });
+  RunUntilKeysRunOut(
+      [&] { ShowTextPage(f.m().kit, f.m().heap, f.m().file, f.m().range, MakeCounted<255>("A Simple Nosh")); });
   Viewed out;
   out.screen = f.m().kit.Screen;
   for (int row = 3; row <= 20; ++row) {
@@ -203,7 +202,7 @@ TEST(TextViewer, KeysScrollTheWindowAndMoveTheThumb) {
 TEST(TextViewer, AnEmptyRangeShowsOneLineOfCodeZero) {
   ArticleFixture f(kHeader + "AB");
   f.SetRange(2289, 2289);
-  RunUntilKeysRunOut([&] { ShowTextPage(f.m()); });
+  RunUntilKeysRunOut([&] { ShowTextPage(f.m().kit, f.m().heap, f.m().file, f.m().range, String{}); });
   const TextScreen& screen = f.m().kit.Screen;
   for (int col = 7; col <= 73; ++col) EXPECT_EQ(CellAt(screen, 4, col)->Char, 0) << col;
   EXPECT_EQ(RowText(screen, 5, 7, 73), std::string(67, ' '));
@@ -217,10 +216,7 @@ TEST(TextViewer, TheTitleIsCentredOverTheRule) {
   for (const auto& [title, first_col] : cases) {
     ArticleFixture f(kHeader + "AB");
     f.SetRange(2289, 2291);
-    f.m().contents.SelectedMenu = 2;
-    f.m().contents.SelectedItem = 2;
-    f.m().contents.MenuTable[1].Items[1] = MakeCounted<255>(title);
-    RunUntilKeysRunOut([&] { ShowTextPage(f.m()); });
+    RunUntilKeysRunOut([&] { ShowTextPage(f.m().kit, f.m().heap, f.m().file, f.m().range, MakeCounted<255>(title)); });
     const TextScreen& screen = f.m().kit.Screen;
     const int last_col = first_col + static_cast<int>(title.size()) - 1;
     EXPECT_EQ(RowText(screen, 3, first_col, last_col), title);
@@ -238,7 +234,7 @@ TEST(TextViewer, EscPutsTheScreenBackAndLeavesYellowOnBlue) {
   for (int i = 0; i < kScreenCells; ++i)
     kit.Screen[i] = {static_cast<std::uint8_t>(i % 251), static_cast<std::uint8_t>(i)};
   const TextScreen before = kit.Screen;
-  ShowTextPage(f.m());
+  ShowTextPage(f.m().kit, f.m().heap, f.m().file, f.m().range, String{});
   EXPECT_TRUE(SameCells(kit.Screen, before));
   EXPECT_EQ(kit.CurrentAttr, 0x1E);
   EXPECT_EQ(f.pc.KeysLeft(), 1u);  // the viewer took nothing past its Esc
@@ -249,7 +245,7 @@ TEST(MoveThumb, RestoresTheTrackAndDrawsTheThumb) {
   ArticleFixture f("");
   TextViewer viewer;
   viewer.ThumbPos = 2;
-  MoveThumb(f.m(), viewer, 9);
+  MoveThumb(f.m().kit, viewer, 9);
   const TextScreen& screen = f.m().kit.Screen;
   EXPECT_EQ(RowText(screen, 5, 74, 75), "\xB2\xB2");
   EXPECT_EQ(CellAt(screen, 5, 75)->Attr, 0x0F);

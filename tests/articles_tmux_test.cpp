@@ -3,10 +3,18 @@
 // the screen afterwards must be exactly the menu's.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
+#include "pc/attribute.h"
+#include "pc/colours.h"
+#include "pc/cp437.h"
+#include "platform/snapshot/snapshot.h"
 #include "reader/table_of_contents.h"
 #include "tests/support/tmux_driver.h"
 
@@ -172,6 +180,82 @@ TEST(ArticlesInATerminal, PagesOpenFromTheirMenuScrollAndGiveTheMenuBack) {
   ASSERT_TRUE(tmux.WaitForText("Quit", kPatience)) << tmux.Capture();
   ASSERT_TRUE(tmux.SendKeys({"Enter"}));
   EXPECT_EQ(tmux.ShellExitStatus(kPatience), 0) << tmux.Capture();
+}
+
+// The screen the magazine means to show after these keys: a headless run
+// of the same keys, its final screen as a text snapshot, as tmux would
+// hold it in 16 colours.
+std::optional<TermScreen> ProgramScreen(const std::string& keys) {
+  const std::string dump = ::testing::TempDir() + "zavovu-scroll-" + std::to_string(::getpid()) + ".txt";
+  const std::string command = "cd '" + std::string(ZAVOVU_BIN_DIR) + "' && PC_DISPLAY=headless PC_KEYS='" + keys +
+                              "' PC_SNAPSHOT='" + dump + "' ./reader >/dev/null 2>&1";
+  if (std::system(command.c_str()) == -1) return std::nullopt;
+  std::ifstream in(dump);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::remove(dump.c_str());
+  const auto cells = platform::ParseTextSnapshot(text.str());
+  if (!cells) return std::nullopt;
+  TermScreen screen;
+  screen.columns = 80;
+  screen.rows = 25;
+  for (int i = 0; i < 80 * 25; ++i) {
+    const auto ch = static_cast<std::uint8_t>((*cells)[static_cast<std::size_t>(2 * i)]);
+    const auto attr = static_cast<std::uint8_t>((*cells)[static_cast<std::size_t>(2 * i + 1)]);
+    testsupport::TermCell cell;
+    const bool blank = pc::IsBlankGlyph(ch);
+    cell.ch = blank ? U' ' : pc::Cp437ToUnicode(ch);
+    cell.fg =
+        testsupport::TermColor::Indexed(pc::kAnsiColourSwap[pc::Foreground(attr) & 7] + (pc::Foreground(attr) & 8));
+    cell.bg = testsupport::TermColor::Indexed(pc::kAnsiColourSwap[pc::Background(attr)]);
+    cell.blink = !blank && pc::Blinks(attr);
+    screen.cells.push_back(cell);
+  }
+  return screen;
+}
+
+// The viewer scrolled by every key it knows, in tmux: after each key the
+// terminal must hold exactly the program's screen, the frame's columns and
+// the thumb included, however the display chose to get it there (scrolling
+// rows, rewriting cells).
+TEST(ArticlesInATerminal, EveryScrollLeavesTheTerminalShowingTheProgramsScreen) {
+  TmuxSession tmux({.command = {std::string(ZAVOVU_BIN_DIR) + "/reader"},
+                    .directory = ZAVOVU_BIN_DIR,
+                    .environment = {{"PC_DISPLAY", "terminal"}},
+                    .columns = 80,
+                    .rows = 25});
+  ASSERT_TRUE(tmux.ok()) << tmux.error();
+  if (!tmux.WaitForText("ARTICLES", kPatience)) GTEST_SKIP() << "no title board: " << tmux.Capture();
+  // The cannon under ARTICLES, a shot, and item 1: the longest article.
+  ASSERT_TRUE(tmux.SendKeys({"Right", "Enter"}));
+  ASSERT_TRUE(tmux.WaitForText("A Simple Nosh", kPatience)) << tmux.Capture();
+  SettledScreen(tmux);
+  ASSERT_TRUE(tmux.SendKeys({"Enter"}));
+  ASSERT_TRUE(tmux.WaitForText("Zandervox Plan", kPatience)) << tmux.Capture();
+
+  struct Key {
+    const char* tmux_name;
+    const char* script;
+  };
+  const Key down{"Down", "{Down}"}, up{"Up", "{Up}"}, page_down{"NPage", "{PgDn}"}, page_up{"PPage", "{PgUp}"},
+      home{"Home", "{Home}"}, end{"End", "{End}"};
+  const Key keys[] = {down,      down, down, up,  page_down, down,    page_down, up,        page_up,
+                      up,        end,  up,   up,  down,      page_up, page_down, page_down, home,
+                      page_down, up,   down, end, page_down, home,    up};
+  std::string script = "{Right}{Enter}{Enter}";
+  auto wanted = ProgramScreen(script);
+  ASSERT_TRUE(wanted) << "no snapshot from the headless run";
+  EXPECT_TRUE(WaitForScreen(tmux, *wanted)) << "the article opened:\n" << Differences(tmux.CaptureCells(), *wanted);
+  int step = 0;
+  for (const Key& key : keys) {
+    ++step;
+    script += key.script;
+    wanted = ProgramScreen(script);
+    ASSERT_TRUE(wanted) << "no snapshot from the headless run of " << script;
+    ASSERT_TRUE(tmux.SendKeys({key.tmux_name}));
+    ASSERT_TRUE(WaitForScreen(tmux, *wanted)) << "key " << step << " (" << key.tmux_name << "):\n"
+                                              << Differences(tmux.CaptureCells(), *wanted) << Rows(tmux.CaptureCells());
+  }
 }
 
 }  // namespace

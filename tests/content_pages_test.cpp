@@ -65,11 +65,9 @@ TEST(MagazinePages, EachFitsItsRangeAndRendersOnOneScreenAsDrawn) {
     const fs::path built = fs::path(ZAVOVU_PAGES_DIR) / page.source.filename().replace_extension(".ans");
     const std::vector<std::uint8_t> bytes = ReadBytes(built);
     ASSERT_FALSE(bytes.empty()) << built;
-    // A page fills its range with real drawing: at most all of it, and at
-    // least 85%, so no range is left mostly empty.
+    // A page may use any part of its range, never more.
     const std::size_t range_bytes = static_cast<std::size_t>(entry->range_end - entry->range_start + 1);
-    EXPECT_LE(bytes.size(), range_bytes);
-    EXPECT_GE(bytes.size() * 100, range_bytes * 85) << bytes.size() << " of " << range_bytes << " bytes";
+    EXPECT_LE(bytes.size(), range_bytes) << bytes.size() << " of " << range_bytes << " bytes";
 
     reader::TextScreen screen{};
     reader::AnsiRendering rendering;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "reader/cannon.h"
 #include "reader/demolition.h"
 #include "reader/shot.h"
 #include "reader/title_screen_image.h"
@@ -287,6 +288,56 @@ TEST(TitleBoard, FirstShotFromEachPositionMeetsWhatTheGameExpects) {
     if (x % 3 == 2) continue;  // never reached in steps of three from 37
     const std::string want = bunker.count(x) ? "bunker" : nothing.count(x) ? "nothing" : "target";
     EXPECT_EQ(FirstShotMeets(f, x), want) << "CannonX " << x;
+  }
+}
+
+
+// Every position Left and Right can give the cannon, found by the real
+// moves from the start position.
+std::set<int> CannonPositions(GameFixture& f) {
+  std::set<int> seen = {kCannonStart};
+  std::vector<int> todo = {kCannonStart};
+  while (!todo.empty()) {
+    const int x = todo.back();
+    todo.pop_back();
+    for (auto move : {&MoveLeft, &MoveRight}) {
+      f.magazine.game.CannonX = static_cast<std::int16_t>(x);
+      move(f.magazine);
+      if (seen.insert(f.magazine.game.CannonX).second) todo.push_back(f.magazine.game.CannonX);
+    }
+  }
+  return seen;
+}
+
+bool ColumnHoldsTargetOrWall(GameFixture& f, int col) {
+  for (int row = kShotFirstRow; row >= kShotLastRow; --row) {
+    if (ClassifyCell(f.At(row, col).Attr) != CellClass::kPassThrough) return true;
+  }
+  return false;
+}
+
+TEST(TitleBoard, EveryFigureCanBeShotDownForTheFullScore) {
+  // The 33 figures are worth 500 + 15 x 400 + 7 x 300 + 3 x 200 + 7 x 100.
+  constexpr int kFullScore = 9900;
+  GameFixture f(std::vector<std::uint8_t>(4000, 27));  // Esc closes each menu a shot opens
+  const std::set<int> positions = CannonPositions(f);
+  for (int x = 1; x <= 72; ++x) {
+    EXPECT_EQ(positions.count(x), x % 3 == 2 ? 0u : 1u) << "CannonX " << x;
+  }
+  // Fire from every position until nothing is left in its column; a shot
+  // always takes something away, so this ends.
+  bool quit = false;
+  for (int x : positions) {
+    f.magazine.game.CannonX = static_cast<std::int16_t>(x);
+    for (int shots = 0; ColumnHoldsTargetOrWall(f, x + kCannonBarrelOffset) && shots < 30; ++shots) {
+      FireShot(f.magazine, quit);
+    }
+    EXPECT_FALSE(ColumnHoldsTargetOrWall(f, x + kCannonBarrelOffset)) << "CannonX " << x;
+  }
+  EXPECT_EQ(f.magazine.game.Score, kFullScore);
+  for (int n = 0; n < kScreenCells; ++n) {
+    EXPECT_EQ(TargetPoints(f.kit.Screen[n].Attr), 0)
+        << "a target no shot can reach at row " << n / 80 + 1 << " col " << n % 80 + 1;
   }
 }
 

@@ -70,8 +70,8 @@ struct GameFixture {
     magazine.game.Screen = &kit.Screen;
     FillMenuTable(magazine.contents);
     if (board) {
-      ShowTitleScreen(magazine);
-      DimBlanks(magazine);
+      ShowTitleScreen(magazine.kit);
+      DimBlanks(magazine.kit.Screen);
     }
   }
 

@@ -97,7 +97,7 @@ TEST(StartUp, DimsOnlyBlanksOnBlack) {
   };
   GameFixture f({}, false);
   for (std::size_t i = 0; i < cases.size(); ++i) f.kit.Screen[i] = {cases[i].ch, cases[i].attr};
-  DimBlanks(f.magazine);
+  DimBlanks(f.magazine.kit.Screen);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(f.kit.Screen[i].Attr, cases[i].after) << int{cases[i].ch} << "/" << int{cases[i].attr};
     EXPECT_EQ(f.kit.Screen[i].Char, cases[i].ch);
@@ -146,8 +146,8 @@ TEST(MainLoop, DrawsScoreAndCannonThenWaits) {
   LoopRun run({});
   EXPECT_EQ(run.out.exit_code, 255) << "the headless keys ran out";
   GameFixture want;
-  DrawScore(want.magazine);
-  DrawCannon(want.magazine, 37);
+  DrawScore(want.magazine.kit, want.magazine.game.Score);
+  DrawCannon(want.magazine.kit, 37);
   EXPECT_TRUE(SameScreen(run.f.kit.Screen, want.kit.Screen)) << FirstDifference(run.f.kit.Screen, want.kit.Screen);
 }
 

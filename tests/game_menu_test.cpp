@@ -11,6 +11,7 @@
 
 #include "game_fixture.h"
 #include "reader/cannon.h"
+#include "reader/contents.h"
 #include "reader/menus.h"
 #include "reader/score.h"
 
@@ -18,6 +19,23 @@ namespace reader {
 namespace {
 
 constexpr std::uint8_t kEsc = 27, kEnter = 13, kExt = 0, kUp = 72, kDown = 80;
+
+// The viewer's title is the item last chosen; a number outside the table
+// gives no title rather than a stray one.
+TEST(Menus, TheChosenItemTitlesTheViewer) {
+  struct Case {
+    std::uint8_t menu, item;
+    const char* title;
+  };
+  const Case cases[] = {{3, 4, "A Simple Nosh"}, {0, 1, ""}, {6, 1, ""}, {1, 0, ""}, {1, 13, ""}};
+  Contents contents;
+  FillMenuTable(contents);
+  for (const Case& c : cases) {
+    contents.SelectedMenu = c.menu;
+    contents.SelectedItem = c.item;
+    EXPECT_EQ(SelectedTitle(contents).View(), c.title) << int{c.menu} << "." << int{c.item};
+  }
+}
 
 TEST(Menus, OpenUnderTheirLabels) {
   const std::vector<std::pair<int, int>> cases = {
@@ -29,8 +47,8 @@ TEST(Menus, OpenUnderTheirLabels) {
 
 // The board as MainLoop leaves it before its first key.
 GameFixture& Ready(GameFixture& f) {
-  DrawScore(f.magazine);
-  DrawCannon(f.magazine, f.magazine.game.CannonX);
+  DrawScore(f.magazine.kit, f.magazine.game.Score);
+  DrawCannon(f.magazine.kit, f.magazine.game.CannonX);
   return f;
 }
 

@@ -30,7 +30,7 @@ TEST(Cannon, DrawsItsTwelveCells) {
   };
   for (std::int16_t x : {std::int16_t{37}, std::int16_t{1}, std::int16_t{72}}) {
     GameFixture f({}, false);
-    DrawCannon(f.magazine, x);
+    DrawCannon(f.magazine.kit, x);
     for (const Expect& e : cells) {
       EXPECT_EQ(f.At(e.row, x + e.dx).Char, e.ch) << "x " << x << " row " << e.row << " +" << e.dx;
       EXPECT_EQ(f.At(e.row, x + e.dx).Attr, e.attr) << "x " << x << " row " << e.row << " +" << e.dx;
@@ -62,12 +62,12 @@ TEST(Cannon, MovesInStepsOfThreeAndWraps) {
   for (const Case& c : cases) {
     GameFixture f({}, false);
     f.magazine.game.CannonX = c.from;
-    DrawCannon(f.magazine, c.from);
+    DrawCannon(f.magazine.kit, c.from);
     for (char m : c.moves) m == 'L' ? MoveLeft(f.magazine) : MoveRight(f.magazine);
     EXPECT_EQ(f.magazine.game.CannonX, c.to) << c.from << " " << c.moves;
     // Only the cannon at its new place is left; the old one is blanks on black.
     GameFixture drawn({}, false);
-    DrawCannon(drawn.magazine, c.to);
+    DrawCannon(drawn.magazine.kit, c.to);
     for (int n = 0; n < kScreenCells; ++n) {
       const Cell& got = f.kit.Screen[n];
       const Cell& want = drawn.kit.Screen[n];
@@ -83,13 +83,13 @@ TEST(Cannon, MovesInStepsOfThreeAndWraps) {
 
 TEST(Cannon, EraseKeepsTheForegroundThatWasCurrent) {
   GameFixture f({}, false);
-  DrawCannon(f.magazine, 10);
+  DrawCannon(f.magazine.kit, 10);
   f.kit.CurrentAttr = 0x8F;  // as the score leaves it
-  EraseCannon(f.magazine, 10);
+  EraseCannon(f.magazine.kit, 10);
   for (int col = 10; col <= 18; ++col) EXPECT_EQ(f.At(25, col).Attr, 0x8F) << col;
   for (int col = 13; col <= 15; ++col) EXPECT_EQ(f.At(24, col).Attr, 0x8F) << col;
   f.kit.CurrentAttr = 0x3F;
-  EraseCannon(f.magazine, 10);
+  EraseCannon(f.magazine.kit, 10);
   EXPECT_EQ(f.At(25, 10).Attr, 0x0F) << "the background is made black";
 }
 
@@ -221,7 +221,7 @@ TEST(Shot, AHitWithNoMenuLeavesTheScoreAttributeForTheNextErase) {
   // current, and the next move erases the cannon in it.
   GameFixture f;
   f.magazine.game.CannonX = 19;
-  DrawCannon(f.magazine, 19);
+  DrawCannon(f.magazine.kit, 19);
   bool quit = false;
   FireShot(f.magazine, quit);
   EXPECT_GT(f.magazine.game.Score, 0);
@@ -410,7 +410,7 @@ TEST(Score, DrawsRightAlignedBlinkingDigits) {
       for (int col = 1; col <= 80; ++col) f.At(row, col) = {'x', 0x07};
     }
     f.magazine.game.Score = c.score;
-    DrawScore(f.magazine);
+    DrawScore(f.magazine.kit, f.magazine.game.Score);
     const std::string text = std::to_string(c.score);
     for (int row = 1; row <= 3; ++row) {
       std::string want(80, 'x');

@@ -104,8 +104,8 @@ TEST(ReaderInTmux, BoardMenuAndQuitLookRightAndGiveTheShellBack) {
 
   // The board as the program holds it before its first key.
   GameFixture board;
-  DrawScore(board.magazine);
-  DrawCannon(board.magazine, kCannonStart);
+  DrawScore(board.magazine.kit, board.magazine.game.Score);
+  DrawCannon(board.magazine.kit, kCannonStart);
   std::string mismatch;
   ASSERT_TRUE(tmux.WaitUntil([&](const std::string&) {
     mismatch = CompareWithCells(CaptureWhole(tmux), board.kit.Screen);
@@ -118,9 +118,9 @@ TEST(ReaderInTmux, BoardMenuAndQuitLookRightAndGiveTheShellBack) {
   // the QUIT menu opens.
   for (int i = 0; i < 9; ++i) ASSERT_TRUE(tmux.SendKeys({"Right"}));
   GameFixture moved;
-  DrawScore(moved.magazine);
+  DrawScore(moved.magazine.kit, moved.magazine.game.Score);
   moved.magazine.game.CannonX = 64;
-  DrawCannon(moved.magazine, 64);
+  DrawCannon(moved.magazine.kit, 64);
   ASSERT_TRUE(tmux.WaitUntil([&](const std::string&) {
     mismatch = CompareWithCells(CaptureWhole(tmux), moved.kit.Screen);
     return mismatch.empty();

@@ -20,7 +20,7 @@ TEST(VgaDac, WriteIndexThenThreeComponentsPerEntryAndThePixelMask) {
   pc::PcMachine pc(Named("vga"), console);
   pc::SetVideoMode(pc.video(), 0x13);
   pc.Out(0x3C8, 200);
-  for (const std::uint8_t v : {63, 0, 32, 1, 2, 3}) pc.Out(0x3C9, v);  // entries 200 and 201
+  for (const int v : {63, 0, 32, 1, 2, 3}) pc.Out(0x3C9, static_cast<std::uint8_t>(v));  // entries 200 and 201
   EXPECT_EQ(pc::DacColour(pc.video().dac, 200), 0xFF0082u) << "6 bits widened: 32 -> 82h";
   EXPECT_EQ(pc::DacColour(pc.video().dac, 201), 0x04080Cu);
   pc.Out(0x3C7, 201);

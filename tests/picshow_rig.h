@@ -37,7 +37,7 @@ inline std::vector<std::uint8_t> MakeImage(const PictureFields& fields, const st
   blank.width = tools::kPictureWidth;
   blank.height = tools::kPictureHeight;
   blank.indices.assign(static_cast<std::size_t>(blank.width * blank.height), 0);
-  blank.palette.assign(tools::kTextColours.begin(), tools::kTextColours.end());
+  blank.palette.assign(pc::kPcTextColors.begin(), pc::kPcTextColors.end());
   const std::vector<std::uint8_t> exe = tools::BuildPictureProgram(blank, nullptr).value();
   std::vector<std::uint8_t> image(exe.begin() + tools::kExeHeaderBytes,
                                   exe.begin() + tools::kExeHeaderBytes + picshow::kDataStart);

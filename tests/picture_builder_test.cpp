@@ -98,7 +98,7 @@ TEST(BuildPictureProgram, WritesTheWholeLayout) {
   for (std::size_t i = 0; i < 16; ++i) {
     const std::uint32_t rgb =
         (std::uint32_t{image[0x36 + 3 * i]} << 16) | (image[0x37 + 3 * i] << 8) | image[0x38 + 3 * i];
-    EXPECT_EQ(rgb, tools::kTextColours[i]) << "entry " << i;
+    EXPECT_EQ(rgb, pc::kPcTextColors[i]) << "entry " << i;
   }
 }
 
@@ -134,7 +134,7 @@ TEST(FitTextColours, RenumbersAPaletteWithoutThemAndRefusesTooMany) {
   const auto fitted = tools::FitTextColours(picture, &error);
   ASSERT_TRUE(fitted) << error;
   EXPECT_EQ(fitted->palette.size(), 256u);
-  EXPECT_TRUE(std::equal(tools::kTextColours.begin(), tools::kTextColours.end(), fitted->palette.begin()));
+  EXPECT_TRUE(std::equal(pc::kPcTextColors.begin(), pc::kPcTextColors.end(), fitted->palette.begin()));
   EXPECT_EQ(fitted->palette[16], 0x123456u);
   EXPECT_EQ(fitted->palette[17], 0xABCDEFu);
   EXPECT_EQ(Bytes(fitted->indices.begin(), fitted->indices.begin() + 4), (Bytes{16, 15, 17, 16}));

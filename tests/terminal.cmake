@@ -10,6 +10,7 @@ zavovu_test(terminal_tests
     ${CMAKE_CURRENT_LIST_DIR}/terminal_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_presenter_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_pixel_colours_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminal_row_shift_test.cpp
   LIBS platform)
 
 # The probe: a tiny program on the terminal display, driven through tmux.

@@ -114,9 +114,10 @@ TEST(TerminalDisplay, KeysArriveAsPcKeyBytes) {
       {"ctrl-right", {}, "\x1b[1;5C", "", "00 4D"},
       {"ss3 home", {}, "\x1bOH", "", "00 47"},
       {"rxvt end", {}, "\x1b[8~", "", "00 4F"},
+      {"function keys through tmux", {"F1", "F10"}, "", "", "00 3B 00 44"},
       {"unknown sequence gives nothing",
        {},
-       "\x1b[24~"
+       "\x1b[16~"
        "q",
        "",
        "71"},

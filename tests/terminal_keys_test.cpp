@@ -134,6 +134,36 @@ const Case kCharacters[] = {
      {{"\xe9"
        "a"}},
      {'a'}},
+    {"overlong form of A",
+     {{"\xe0\x81\x81"
+       "b"}},
+     {'b'}},
+    {"overlong two-byte form",
+     {{"\xc1\x81"
+       "b"}},
+     {'b'}},
+    {"surrogate half",
+     {{"\xed\xa0\x80"
+       "b"}},
+     {'b'}},
+};
+
+// The function keys give 0 and the BIOS scan code, as a PC's BIOS does.
+const Case kFunctionKeys[] = {
+    {"F1 (SS3)", {{"\x1bOP"}}, {0, 0x3B}},
+    {"F4 (SS3)", {{"\x1bOS"}}, {0, 0x3E}},
+    {"Ctrl-F3 (CSI 1;5R)", {{"\x1b[1;5R"}}, {0, 0x3D}},
+    {"F1 (rxvt)", {{"\x1b[11~"}}, {0, 0x3B}},
+    {"F5", {{"\x1b[15~"}}, {0, 0x3F}},
+    {"F6", {{"\x1b[17~"}}, {0, 0x40}},
+    {"F10", {{"\x1b[21~"}}, {0, 0x44}},
+    {"Shift-F10", {{"\x1b[21;2~"}}, {0, 0x44}},
+    {"F11", {{"\x1b[23~"}}, {0, 0x85}},
+    {"F12", {{"\x1b[24~"}}, {0, 0x86}},
+    {"Linux console F1", {{"\x1b[[A"}}, {0, 0x3B}},
+    {"Linux console F5", {{"\x1b[[E"}}, {0, 0x3F}},
+    {"Shift-Tab", {{"\x1b[Z"}}, {0, 0x0F}},
+    {"no key between F5 and F6", {{"\x1b[16~a"}}, {'a'}},
 };
 
 const Case kEscapes[] = {
@@ -152,18 +182,6 @@ const Case kEscapes[] = {
     {"unfinished sequence is dropped after the wait", {{"\x1b[1;", 0}, {"", 30}, {"x", 31}}, {'x'}},
     {"unknown CSI",
      {{"\x1b[99x"
-       "a"}},
-     {'a'}},
-    {"function key F5",
-     {{"\x1b[15~"
-       "a"}},
-     {'a'}},
-    {"function key F1 (SS3)",
-     {{"\x1bOP"
-       "a"}},
-     {'a'}},
-    {"Linux console F1",
-     {{"\x1b[[A"
        "a"}},
      {'a'}},
     {"private report is not a key",
@@ -202,6 +220,7 @@ void CheckAll(const Case (&cases)[N]) {
 TEST(TerminalKeys, MovementKeysInEveryEncodingGiveZeroAndTheScanCode) { CheckAll(kMovementKeys); }
 TEST(TerminalKeys, CharactersGiveTheirCodePageCodes) { CheckAll(kCharacters); }
 TEST(TerminalKeys, EscIsToldFromSequencesByTheWait) { CheckAll(kEscapes); }
+TEST(TerminalKeys, FunctionKeysGiveZeroAndTheirBiosScanCodes) { CheckAll(kFunctionKeys); }
 
 // Whatever the terminal sends, and however the reads split it, the keys
 // are the same and well formed: a 0 is always followed by a scan code of
@@ -210,7 +229,8 @@ TEST(TerminalKeys, AnyInputSplitAnyWayGivesTheSameWellFormedKeys) {
   const std::string pieces[] = {"\x1b", "[",    "O",  "1",    ";",    "5",    "~",    "A",    "C",
                                 "H",    "\r",   "\n", "a",    "\x03", "\xc3", "\xa9", "\xe2", "\x96",
                                 "\x88", "\x7f", "]",  "\x07", "\\",   "?",    "P",    "0"};
-  const std::vector<std::uint8_t> known_scans = {3, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83};
+  const std::vector<std::uint8_t> known_scans = {3,  15, 59, 60, 61, 62, 63, 64, 65, 66, 67,  68,
+                                                 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 133, 134};
   std::mt19937 rng(7);
   for (int round = 0; round < 2000; ++round) {
     std::string input;

@@ -1,5 +1,6 @@
 #include "tests/terminal_model.h"
 
+#include <algorithm>
 #include <array>
 
 #include "pc/text_picture.h"
@@ -38,6 +39,46 @@ void Erase(TerminalModel& m, int r, int from, int to) {
     ModelCell& cell = m.cells[static_cast<std::size_t>(r * m.columns + c)];
     cell = ModelCell{};
     cell.background = m.pen.background;
+  }
+}
+
+// Rows top..bottom move n rows up (n > 0) or down; the rows brought in are
+// erased in the pen's background. Scrolling the whole screen would move
+// the picture off it: the presenter never means to.
+void ScrollRows(TerminalModel& m, int top, int bottom, int n) {
+  if (top == 0 && bottom == m.rows - 1) m.problems.push_back("scrolls the whole screen");
+  const std::size_t width = static_cast<std::size_t>(m.columns);
+  auto row_at = [&m, width](int r) {
+    return m.cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r) * width);
+  };
+  const int height = bottom - top + 1;
+  const int k = std::min(height, n > 0 ? n : -n);
+  if (n > 0) {
+    for (int r = top; r + k <= bottom; ++r) std::copy(row_at(r + k), row_at(r + k + 1), row_at(r));
+    for (int r = bottom - k + 1; r <= bottom; ++r) Erase(m, r, 0, m.columns);
+  } else {
+    for (int r = bottom; r - k >= top; --r) std::copy(row_at(r - k), row_at(r - k + 1), row_at(r));
+    for (int r = top; r < top + k; ++r) Erase(m, r, 0, m.columns);
+  }
+}
+
+void LineFeed(TerminalModel& m) {
+  if (m.row == m.region_bottom) {
+    ScrollRows(m, m.region_top, m.region_bottom, 1);
+  } else if (m.row + 1 >= m.rows) {
+    m.problems.push_back("line feed at the bottom");
+  } else {
+    ++m.row;
+  }
+}
+
+void ReverseIndex(TerminalModel& m) {
+  if (m.row == m.region_top) {
+    ScrollRows(m, m.region_top, m.region_bottom, -1);
+  } else if (m.row == 0) {
+    m.problems.push_back("reverse index at the top");
+  } else {
+    --m.row;
   }
 }
 
@@ -119,6 +160,28 @@ void Csi(TerminalModel& m, bool private_marker, const std::vector<int>& params, 
     case 'm':
       Sgr(m, params);
       break;
+    case 'r': {
+      const int top = Param(params, 0, 1) - 1;
+      const int bottom = Param(params, 1, m.rows) - 1;
+      if (top >= bottom || bottom >= m.rows) {
+        m.problems.push_back("DECSTBM with margins " + std::to_string(top + 1) + ";" + std::to_string(bottom + 1));
+        break;
+      }
+      m.region_top = top;
+      m.region_bottom = bottom;
+      m.row = 0;
+      m.column = 0;
+      break;
+    }
+    case 'L':
+    case 'M':
+      if (m.row < m.region_top || m.row > m.region_bottom) {
+        m.problems.push_back(std::string("CSI ") + final_byte + " outside the scroll region");
+        break;
+      }
+      ScrollRows(m, m.row, m.region_bottom, final_byte == 'M' ? n : -n);
+      m.column = 0;
+      break;
     default:
       m.problems.push_back(std::string("CSI ") + final_byte);
   }
@@ -131,6 +194,7 @@ TerminalModel MakeTerminalModel(int columns, int rows) {
   m.columns = columns;
   m.rows = rows;
   m.cells.assign(static_cast<std::size_t>(columns * rows), ModelCell{});
+  m.region_bottom = rows - 1;
   return m;
 }
 
@@ -142,16 +206,14 @@ void FeedTerminalModel(TerminalModel& m, std::string_view bytes) {
       m.column = 0;
       ++i;
     } else if (b == '\n') {
-      if (m.row + 1 >= m.rows) m.problems.push_back("line feed at the bottom scrolls");
-      m.row = std::min(m.rows - 1, m.row + 1);
+      LineFeed(m);
       ++i;
     } else if (b == '\b') {
       m.column = std::max(0, m.column - 1);
       ++i;
     } else if (b == 0x1B) {
       if (i + 1 < bytes.size() && bytes[i + 1] == 'M') {
-        if (m.row == 0) m.problems.push_back("reverse index at the top scrolls");
-        m.row = std::max(0, m.row - 1);
+        ReverseIndex(m);
         i += 2;
         continue;
       }

@@ -2,6 +2,7 @@
 // small strict terminal model, and the model's cells must look like the
 // screen (a blank shows only its background), with nothing sent that a
 // terminal would take as a control.
+#include "pc/attribute.h"
 #include "platform/terminal/terminal_presenter.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ std::string Differences(const TerminalModel& model, const Screen& s) {
     const std::uint8_t attr = s[static_cast<std::size_t>(2 * i + 1)];
     const ModelCell& cell = model.At(i / pc::kTextColumns, i % pc::kTextColumns);
     bool same = cell.background == ((attr >> 4) & 7);
-    if (IsBlankGlyph(ch)) {
+    if (pc::IsBlankGlyph(ch)) {
       same = same && (cell.ch == U' ' || cell.ch == U'\u00A0');
     } else {
       same = same && cell.ch == pc::Cp437ToUnicode(ch) && cell.foreground == (attr & 15) &&
@@ -208,7 +209,7 @@ TEST(TerminalPresenter, EveryCodeGoesOutAsItsGlyphAndNeverAsAControl) {
     EXPECT_EQ(Problems(model), "") << mode.name;
     for (int code = 0; code < 256; ++code) {
       const ModelCell& cell = model.At(code / pc::kTextColumns, code % pc::kTextColumns);
-      if (IsBlankGlyph(static_cast<std::uint8_t>(code))) {
+      if (pc::IsBlankGlyph(static_cast<std::uint8_t>(code))) {
         EXPECT_TRUE(cell.ch == U' ' || cell.ch == U'\u00A0') << "code " << code;
       } else {
         EXPECT_EQ(static_cast<std::uint32_t>(cell.ch),

@@ -5,6 +5,7 @@ zavovu_test(window_unit_tests
     ${CMAKE_CURRENT_LIST_DIR}/window_font_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_picture_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_keys_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/key_agreement_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_scale_test.cpp
   LIBS window_display)
 add_dependencies(window_unit_tests dump2png)

@@ -4,6 +4,10 @@
 #include <array>
 #include <map>
 
+#include "pc/ansi_escape.h"
+#include "pc/attribute.h"
+#include "pc/colours.h"
+
 namespace tools {
 namespace {
 
@@ -13,17 +17,9 @@ constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kLastControl = 27;  // 0-26 are acted on or dropped, 27 is ESC
 constexpr std::uint8_t kSpace = 32;
-constexpr std::uint8_t kBoldBit = 0x08;
-constexpr std::uint8_t kBlinkBit = 0x80;
-constexpr std::uint8_t kLookOfBlank = 0xF0;  // a blank shows its background and blink only
+constexpr std::uint8_t kLookOfBlank = pc::kBackgroundBits | pc::kBlinkBit;  // all a blank shows
 // Gaps this short are cheaper to cover with spaces than with ESC [ n C.
 constexpr int kLongestSpaceGap = 3;
-
-// ANSI numbers red before blue; the PC has blue in bit 0. The swap is its
-// own inverse, so one table serves both ways.
-constexpr std::array<int, 8> kPcToAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
-
-bool IsBlank(std::uint8_t ch) { return ch == 0 || ch == kSpace || ch == 255; }
 
 // The interpreter's rendition: what SGR sequences have set so far.
 struct Pen {
@@ -34,7 +30,7 @@ struct Pen {
 };
 
 std::uint8_t PenAttr(const Pen& pen) {
-  return static_cast<std::uint8_t>(pen.bg << 4 | pen.fg | (pen.bold ? kBoldBit : 0) | (pen.blink ? kBlinkBit : 0));
+  return static_cast<std::uint8_t>(pen.bg << 4 | pen.fg | (pen.bold ? pc::kBrightBit : 0) | (pen.blink ? pc::kBlinkBit : 0));
 }
 
 struct Shown {
@@ -59,13 +55,7 @@ bool ShowsRight(const PageState& page, const Cells& target, int i) {
   return CellsLookAlike(page.screen[i].ch, page.screen[i].attr, target[i].ch, target[i].attr);
 }
 
-// ESC [ n <final>; a count of 1 is the default and goes unsaid.
-std::string Csi(int n, char final) {
-  std::string s = "\x1b[";
-  if (n != 1) s += std::to_string(n);
-  s += final;
-  return s;
-}
+using pc::CsiCount;
 
 std::string Shortest(std::initializer_list<std::string> options) {
   return *std::min_element(options.begin(), options.end(),
@@ -74,13 +64,12 @@ std::string Shortest(std::initializer_list<std::string> options) {
 
 std::string MoveAlongRow(int from, int to) {
   if (to == from) return {};
-  if (to > from) return Csi(to - from, 'C');
-  return Shortest({Csi(from - to, 'D'), "\x1b[;" + std::to_string(to) + "H"});
+  if (to > from) return CsiCount(to - from, 'C');
+  return Shortest({CsiCount(from - to, 'D'), std::string(pc::kCsi) + ";" + std::to_string(to) + "H"});
 }
 
 std::string MoveToCell(int row, int column) {
-  if (column == 1) return row == 1 ? "\x1b[H" : "\x1b[" + std::to_string(row) + "H";
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  return pc::CursorTo(row, column);
 }
 
 // The fewest bytes that take the cursor from one cell to another without
@@ -90,10 +79,10 @@ std::string CursorMove(int from_row, int from_column, int row, int column) {
   const int rows = row - from_row;
   if (rows > 0) {
     std::string returns(static_cast<std::size_t>(rows), static_cast<char>(kCarriageReturn));
-    if (column > 1) returns += Csi(column - 1, 'C');
-    return Shortest({returns, Csi(rows, 'B') + MoveAlongRow(from_column, column), MoveToCell(row, column)});
+    if (column > 1) returns += CsiCount(column - 1, 'C');
+    return Shortest({returns, CsiCount(rows, 'B') + MoveAlongRow(from_column, column), MoveToCell(row, column)});
   }
-  return Shortest({Csi(-rows, 'A') + MoveAlongRow(from_column, column), MoveToCell(row, column)});
+  return Shortest({CsiCount(-rows, 'A') + MoveAlongRow(from_column, column), MoveToCell(row, column)});
 }
 
 // The shortest SGR sequence that gives the attribute, choosing between a
@@ -102,10 +91,10 @@ std::string CursorMove(int from_row, int from_column, int row, int column) {
 // are kept as they stand. An empty first parameter counts as 0, so "ESC [;1m" resets
 // and sets bold in one byte less than "ESC [0;1m".
 std::string PenChange(const Pen& from, std::uint8_t attr, bool foreground_matters, Pen* to) {
-  const bool attr_bold = (attr & kBoldBit) != 0;
-  const bool blink = (attr & kBlinkBit) != 0;
-  const std::uint8_t fg = attr & 0x07;
-  const std::uint8_t bg = (attr >> 4) & 0x07;
+  const bool attr_bold = (attr & pc::kBrightBit) != 0;
+  const bool blink = pc::Blinks(attr);
+  const std::uint8_t fg = pc::Foreground(attr) & ~pc::kBrightBit;
+  const std::uint8_t bg = pc::Background(attr);
   std::string best;
   bool found = false;
   for (const bool reset : {false, true}) {
@@ -118,11 +107,11 @@ std::string PenChange(const Pen& from, std::uint8_t attr, bool foreground_matter
     if (bold && !base.bold) params.push_back("1"), result.bold = true;
     if (blink && !base.blink) params.push_back("5"), result.blink = true;
     if (foreground_matters && base.fg != fg)
-      params.push_back("3" + std::to_string(kPcToAnsiColour[fg])), result.fg = fg;
-    if (base.bg != bg) params.push_back("4" + std::to_string(kPcToAnsiColour[bg])), result.bg = bg;
+      params.push_back("3" + std::to_string(pc::kAnsiColourSwap[fg])), result.fg = fg;
+    if (base.bg != bg) params.push_back("4" + std::to_string(pc::kAnsiColourSwap[bg])), result.bg = bg;
     std::string seq;
     if (reset || !params.empty()) {
-      seq = "\x1b[";
+      seq = pc::kCsi;
       for (std::size_t k = 0; k < params.size(); ++k) seq += (k == 0 && !reset ? "" : ";") + params[k];
       seq += 'm';
     }
@@ -168,7 +157,7 @@ PageState WriteRow(PageState page, const Cells& target, int row, int erase_at, s
     if (column == erase_at) {
       MoveCursor(page, row, column);
       SetPen(page, erase_attr, false);
-      page.out += "\x1b[K";
+      page.out += pc::kEraseToLineEnd;
       for (int c = column; c <= kColumns; ++c) page.screen[Index(row, c)] = {kSpace, PenAttr(page.pen)};
     }
     const int i = Index(row, column);
@@ -187,7 +176,7 @@ PageState WriteRow(PageState page, const Cells& target, int row, int erase_at, s
     }
 
     const Shown want = target[i];
-    const bool blank = IsBlank(want.ch);
+    const bool blank = pc::IsBlankGlyph(want.ch);
     SetPen(page, want.attr, !blank);
     if (row == kRows && column == kColumns) {
       // Backspace blanks the cell under the cursor without moving it.
@@ -213,7 +202,7 @@ std::vector<std::pair<int, std::uint8_t>> EraseChoices(const PageState& page, co
   std::map<std::uint8_t, int> blanks;  // look of a coloured blank -> cells
   for (int c = first; c <= kColumns; ++c) {
     const Shown& want = target[Index(row, c)];
-    if (IsBlank(want.ch) && (want.attr & kLookOfBlank) != 0) ++blanks[want.attr & kLookOfBlank];
+    if (pc::IsBlankGlyph(want.ch) && (want.attr & kLookOfBlank) != 0) ++blanks[want.attr & kLookOfBlank];
   }
   std::vector<std::pair<int, std::uint8_t>> by_count;
   for (const auto& [look, count] : blanks) by_count.emplace_back(count, look);
@@ -222,7 +211,7 @@ std::vector<std::pair<int, std::uint8_t>> EraseChoices(const PageState& page, co
   for (const auto& [count, look] : by_count) {
     choices.emplace_back(first, look);
     int run = kColumns + 1;
-    while (run > first && IsBlank(target[Index(row, run - 1)].ch) &&
+    while (run > first && pc::IsBlankGlyph(target[Index(row, run - 1)].ch) &&
            (target[Index(row, run - 1)].attr & kLookOfBlank) == look) {
       --run;
     }
@@ -234,7 +223,7 @@ std::vector<std::pair<int, std::uint8_t>> EraseChoices(const PageState& page, co
 }  // namespace
 
 bool CellsLookAlike(std::uint8_t ch_a, std::uint8_t attr_a, std::uint8_t ch_b, std::uint8_t attr_b) {
-  if (IsBlank(ch_a) && IsBlank(ch_b)) return (attr_a & kLookOfBlank) == (attr_b & kLookOfBlank);
+  if (pc::IsBlankGlyph(ch_a) && pc::IsBlankGlyph(ch_b)) return (attr_a & kLookOfBlank) == (attr_b & kLookOfBlank);
   return ch_a == ch_b && attr_a == attr_b;
 }
 
@@ -246,9 +235,9 @@ std::optional<std::vector<std::uint8_t>> WriteAnsiPage(const Art& art, AnsiWrite
       ArtCellOnPage(art, row, column, &want.ch, &want.attr);
       if (CellsLookAlike(want.ch, want.attr, 0, 0)) continue;
       const char* problem = nullptr;
-      if (!IsBlank(want.ch) && want.ch <= kLastControl) {
+      if (!pc::IsBlankGlyph(want.ch) && want.ch <= kLastControl) {
         problem = "codes 1-27 are control codes to the page, not characters";
-      } else if (!IsBlank(want.ch) && row == kRows && column == kColumns) {
+      } else if (!pc::IsBlankGlyph(want.ch) && row == kRows && column == kColumns) {
         problem = "only a blank fits row 25, column 80: a character there scrolls the page";
       }
       if (problem) {

@@ -16,13 +16,14 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/limits.h"
 #include "reader/table_of_contents.h"
 
 namespace tools {
 
-inline constexpr std::size_t kMaxTextLines = 255;
-inline constexpr std::size_t kMaxTextLineChars = 67;     // the viewer's window width
-inline constexpr std::size_t kMaxAnsiPageBytes = 16000;  // the page show's buffer
+inline constexpr std::size_t kMaxTextLines = pc::kViewerStoreLines;
+inline constexpr std::size_t kMaxTextLineChars = pc::kViewerLineChars;
+inline constexpr std::size_t kMaxAnsiPageBytes = pc::kAnsiPageBytes;
 inline constexpr std::uint8_t kTextFill = 10;            // the viewer skips line feeds
 inline constexpr std::uint8_t kAnsiFill = 26;            // the interpreter drops byte 26
 

@@ -5,13 +5,10 @@
 #include <string_view>
 
 #include "pc/machine/dos_loader.h"
+#include "pc/machine/hercules_card.h"
 #include "picshow/image_layout.h"
 
 namespace tools {
-
-const std::array<std::uint32_t, 16> kTextColours = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                                    0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                                    0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 namespace {
 
@@ -21,10 +18,6 @@ constexpr std::uint32_t kFileTagValue = 0x0001A7CE;
 constexpr std::string_view kSignatureText = "Lumenprismatica 6.0";
 constexpr std::string_view kNoCardText = "No graphics card available\r\n$";
 constexpr std::string_view kWrongCardText = "Inappropriate video card\r\n$";
-constexpr std::array<std::uint8_t, 12> kTextCrtc = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06,
-                                                    0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
-constexpr std::array<std::uint8_t, 12> kGraphicsCrtc = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02,
-                                                        0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
 // jmp near 07A0h, from the end of this three-byte instruction.
 constexpr std::array<std::uint8_t, 3> kEntryJumpBytes = {0xE9, 0x9D, 0x07};
 // mov ax, 4C00h / int 21h: back to DOS with code 0.
@@ -55,8 +48,8 @@ std::uint16_t WordAt(std::span<const std::uint8_t> bytes, std::size_t at) {
 }
 
 bool StartsWithTextColours(const platform::IndexedPicture& picture) {
-  return picture.palette.size() >= kTextColours.size() &&
-         std::equal(kTextColours.begin(), kTextColours.end(), picture.palette.begin());
+  return picture.palette.size() >= pc::kPcTextColors.size() &&
+         std::equal(pc::kPcTextColors.begin(), pc::kPcTextColors.end(), picture.palette.begin());
 }
 
 std::vector<std::uint8_t> MzHeader(std::size_t file_bytes) {
@@ -102,8 +95,8 @@ std::optional<platform::IndexedPicture> FitTextColours(const platform::IndexedPi
   platform::IndexedPicture fitted;
   fitted.width = picture.width;
   fitted.height = picture.height;
-  fitted.palette.assign(kTextColours.begin(), kTextColours.end());
-  for (std::size_t i = 0; i < kTextColours.size(); ++i) entry_of[kTextColours[i]] = static_cast<std::uint8_t>(i);
+  fitted.palette.assign(pc::kPcTextColors.begin(), pc::kPcTextColors.end());
+  for (std::size_t i = 0; i < pc::kPcTextColors.size(); ++i) entry_of[pc::kPcTextColors[i]] = static_cast<std::uint8_t>(i);
   std::vector<std::uint8_t> renumber(picture.palette.size(), 0);
   for (std::size_t old = 0; old < picture.palette.size(); ++old) {
     if (!used[old]) continue;
@@ -171,8 +164,8 @@ std::optional<std::vector<std::uint8_t>> BuildPictureProgram(const platform::Ind
   PutText(image, kNoCardMessage, kNoCardText);
   PutText(image, kWrongCardMessage, kWrongCardText);
   PutWord(image, kAdapterKind.offset, 0xFFFF);
-  PutBytes(image, kHerculesTextTable, kTextCrtc);
-  PutBytes(image, kHerculesGraphicsTable, kGraphicsCrtc);
+  PutBytes(image, kHerculesTextTable, pc::kHerculesTextCrtc);
+  PutBytes(image, kHerculesGraphicsTable, pc::kHerculesGraphicsCrtc);
   PutBytes(image, kCodeStart, kExitStub);
 
   const std::vector<std::uint8_t> data = EncodeLines(picture->indices, kPictureWidth);

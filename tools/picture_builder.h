@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/colours.h"
 #include "platform/snapshot/png_file.h"
 
 namespace tools {
@@ -24,9 +25,6 @@ namespace tools {
 inline constexpr int kPictureWidth = 320;
 inline constexpr int kPictureHeight = 200;
 inline constexpr std::size_t kExeHeaderBytes = 64;
-
-// Black, blue, green, cyan, red, magenta, brown, light grey, then the bright eight.
-extern const std::array<std::uint32_t, 16> kTextColours;
 
 // The picture with entries 0-15 the text colours. A palette that already
 // starts with them is kept as it is; otherwise the colours are renumbered,

@@ -231,12 +231,18 @@ bool InShadow(double x, double y, double* t) {
   if (x >= 116 && x <= 119 && y >= 140 && y < 150) return true;
   if ((x - 117.5) * (x - 117.5) + (y - 137.5) * (y - 137.5) <= 4.5) return true;
   if (x >= 114 && x <= 121 && y >= 135 && y < 136) return true;
-  // The rod, a straight line out over the water, and the line down from its tip.
+  // The rod, a straight line out over the water.
   const double rod_t = (x - 119) / (156 - 119);
   if (rod_t >= 0 && rod_t <= 1 && std::abs(y - (142 - rod_t * 24)) < 0.6) return true;
-  if (std::abs(x - 156) < 0.5 && y >= 118 && y <= 153) {
-    *t = 0.5;
-    return true;
+  // The line from its tip, bowed a little by the breeze, lit by the sunset
+  // so it shows against the dark water. A band 1.2 wide round its centre
+  // takes at least one pixel of every row, whatever the centre's fraction.
+  if (y >= 118 && y <= 153) {
+    const double down = (y - 118) / (153 - 118);
+    if (std::abs(x - (156 + 3 * down * down)) < 0.6) {
+      *t = 0.75;
+      return true;
+    }
   }
   // Reeds along both lower corners.
   for (int blade = 0; blade < 34; ++blade) {
@@ -264,6 +270,10 @@ bool InShadow(double x, double y, double* t) {
   return false;
 }
 
+// The float where the fishing line meets the water: a red dot, painted in
+// the sun's deepest red so it shows on the glitter and on the dark water.
+bool OnTheFloat(double x, double y) { return (x - 159) * (x - 159) + (y - 153) * (y - 153) <= 1.8; }
+
 // Ordered dithering between neighbouring entries keeps the gradients smooth.
 constexpr std::array<std::array<int, 4>, 4> kBayer = {{{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}}};
 
@@ -280,7 +290,7 @@ platform::IndexedPicture RenderScene() {
   platform::IndexedPicture picture;
   picture.width = kWidth;
   picture.height = kHeight;
-  picture.palette.assign(kTextColours.begin(), kTextColours.end());
+  picture.palette.assign(pc::kPcTextColors.begin(), pc::kPcTextColors.end());
   for (const Ramp& ramp : Ramps()) {
     for (int i = 0; i < ramp.count; ++i) {
       picture.palette.push_back(PackColour(ColourAt(ramp, static_cast<double>(i) / (ramp.count - 1))));
@@ -293,7 +303,9 @@ platform::IndexedPicture RenderScene() {
       const double py = y + 0.5;
       double shadow_t = 0;
       Sample sample;
-      if (InShadow(px, py, &shadow_t)) {
+      if (OnTheFloat(px, py)) {
+        sample = {Material::kSun, 1.0};
+      } else if (InShadow(px, py, &shadow_t)) {
         sample = {Material::kShadow, shadow_t};
       } else if (y < kHorizon) {
         sample = Above(px, py, true);

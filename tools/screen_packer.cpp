@@ -1,5 +1,6 @@
 #include "tools/screen_packer.h"
 
+#include "pc/attribute.h"
 #include "pc/packed_image.h"
 
 namespace tools {
@@ -16,9 +17,11 @@ struct Packer {
   std::uint8_t attr = 0;  // the expander starts black on black
 
   void Become(std::uint8_t wanted) {
-    if ((wanted & 0x0F) != (attr & 0x0F)) out.push_back(wanted & 0x0F);
-    if ((wanted & 0x70) != (attr & 0x70)) out.push_back(static_cast<std::uint8_t>(16 + ((wanted >> 4) & 7)));
-    if ((wanted & 0x80) != (attr & 0x80)) out.push_back(kPackToggleBlink);
+    if (pc::Foreground(wanted) != pc::Foreground(attr)) out.push_back(pc::Foreground(wanted));
+    if (pc::Background(wanted) != pc::Background(attr)) {
+      out.push_back(static_cast<std::uint8_t>(pc::kPackBackgroundFirst + pc::Background(wanted)));
+    }
+    if (pc::Blinks(wanted) != pc::Blinks(attr)) out.push_back(kPackToggleBlink);
     attr = wanted;
   }
 

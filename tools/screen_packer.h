@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/attribute.h"
 #include "tools/art_source.h"
 
 namespace tools {
 
-inline constexpr std::uint8_t kClearedAttr = 0x07;
+inline constexpr std::uint8_t kClearedAttr = pc::kNormalAttribute;
 
 std::vector<std::uint8_t> PackScreenImage(const Art& art);
 

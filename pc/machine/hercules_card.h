@@ -26,6 +26,13 @@ inline constexpr std::uint8_t kAllowGraphics = 0x01;
 inline constexpr std::uint8_t kEnablePage1 = 0x02;
 
 // A 50 Hz frame; the vertical retrace pulse at its start.
+// The 6845 register values 0-11 for 80x25 text (the monochrome BIOS's) and
+// for 720x348 graphics, as the card's own utilities load them.
+inline constexpr std::array<std::uint8_t, 12> kHerculesTextCrtc = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06,
+                                                                   0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
+inline constexpr std::array<std::uint8_t, 12> kHerculesGraphicsCrtc = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02,
+                                                                       0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
+
 inline constexpr std::uint64_t kFramePeriodUs = 20'000;
 inline constexpr std::uint64_t kRetraceUs = 1'250;
 

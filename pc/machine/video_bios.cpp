@@ -17,9 +17,6 @@ constexpr std::uint16_t kBlankCell = 0x0720;  // a space in light grey on black
 constexpr std::size_t kTextClearBytes = 0x4000;
 constexpr std::uint8_t kMonoTextModeControl = 0x29;  // 80 columns, video on, blink
 
-// The 6845 values the monochrome BIOS loads for 80x25 text.
-constexpr std::array<std::uint8_t, 12> kMonoTextCrtc = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06,
-                                                        0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
 
 bool IsTextMode(std::uint8_t mode) { return mode == 0x03 || mode == 0x07; }
 
@@ -78,7 +75,7 @@ bool SetVideoMode(PcVideo& video, std::uint8_t mode_byte) {
   }
   if (video.profile.dac) LoadDefaultDac(video.dac, mode);
   if (mode == 0x07 && video.profile.mono_status != MonoStatus::kNone && !video.profile.planar_memory) {
-    std::copy(kMonoTextCrtc.begin(), kMonoTextCrtc.end(), video.hercules.crtc.begin());
+    std::copy(kHerculesTextCrtc.begin(), kHerculesTextCrtc.end(), video.hercules.crtc.begin());
     video.hercules.mode_control = kMonoTextModeControl;
   }
   return true;

@@ -1,33 +1,9 @@
 #include "platform/headless/key_script.h"
 
-#include <array>
-
 #include "pc/cp437.h"
+#include "pc/keys.h"
 
 namespace platform {
-namespace {
-
-struct NamedKey {
-  std::string_view name;
-  std::uint8_t first;
-  std::uint8_t second;  // the scan code when first is 0
-};
-
-constexpr std::array<NamedKey, 11> kNamedKeys = {{
-    {"Enter", kKeyEnter, 0},
-    {"Esc", kKeyEsc, 0},
-    {"Ctrl-C", kKeyCtrlC, 0},
-    {"Up", 0, static_cast<std::uint8_t>(ScanCode::kUp)},
-    {"Down", 0, static_cast<std::uint8_t>(ScanCode::kDown)},
-    {"Left", 0, static_cast<std::uint8_t>(ScanCode::kLeft)},
-    {"Right", 0, static_cast<std::uint8_t>(ScanCode::kRight)},
-    {"Home", 0, static_cast<std::uint8_t>(ScanCode::kHome)},
-    {"End", 0, static_cast<std::uint8_t>(ScanCode::kEnd)},
-    {"PgUp", 0, static_cast<std::uint8_t>(ScanCode::kPgUp)},
-    {"PgDn", 0, static_cast<std::uint8_t>(ScanCode::kPgDn)},
-}};
-
-}  // namespace
 
 std::optional<std::vector<std::uint8_t>> ParseKeyScript(std::string_view script, KeyScriptError* error) {
   std::vector<std::uint8_t> keys;
@@ -46,13 +22,9 @@ std::optional<std::vector<std::uint8_t>> ParseKeyScript(std::string_view script,
       const std::size_t close = script.find('}', pos);
       if (close == std::string_view::npos) return fail(pos, "unclosed '{'");
       const std::string_view name = script.substr(pos + 1, close - pos - 1);
-      const NamedKey* found = nullptr;
-      for (const auto& key : kNamedKeys) {
-        if (key.name == name) found = &key;
-      }
-      if (!found) return fail(pos, "unknown key {" + std::string(name) + "}");
-      keys.push_back(found->first);
-      if (found->first == 0) keys.push_back(found->second);
+      const std::optional<pc::Key> key = pc::KeyNamed(name);
+      if (!key) return fail(pos, "unknown key {" + std::string(name) + "}");
+      for (const std::uint8_t byte : pc::BytesOf(*key).View()) keys.push_back(byte);
       pos = close + 1;
       continue;
     }

@@ -1,7 +1,8 @@
 // Keys written as text for the headless display (the PC_KEYS setting):
-// characters stand for themselves, {Enter}, {Esc}, {Up}, {Down}, {Left},
-// {Right}, {Home}, {End}, {PgUp}, {PgDn} and {Ctrl-C} name keys, and {{ is
-// a brace. The result is the PC key bytes, extended keys as 0 and a scan code.
+// characters stand for themselves, a key's name in braces is that key
+// ({Enter}, {Esc}, {Up}, {PgDn}, {Ctrl-C}, {F1}: the names of pc/keys.h),
+// and {{ is a brace. The result is the PC key bytes, extended keys as 0 and
+// a scan code.
 #pragma once
 
 #include <cstdint>
@@ -11,22 +12,6 @@
 #include <vector>
 
 namespace platform {
-
-// PC scan codes of the keys without a character code.
-enum class ScanCode : std::uint8_t {
-  kHome = 71,
-  kUp = 72,
-  kPgUp = 73,
-  kLeft = 75,
-  kRight = 77,
-  kEnd = 79,
-  kDown = 80,
-  kPgDn = 81,
-};
-
-inline constexpr std::uint8_t kKeyEnter = 13;
-inline constexpr std::uint8_t kKeyEsc = 27;
-inline constexpr std::uint8_t kKeyCtrlC = 3;
 
 struct KeyScriptError {
   std::size_t position = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "pc/ansi_escape.h"
 #include "pc/text_picture.h"
 #include "platform/terminal/terminal_presenter.h"
 
@@ -82,8 +83,7 @@ int NearestPcColour(std::uint32_t rgb) {
 std::string PixelColourParameters(PixelColours colours, bool background, std::uint32_t rgb) {
   switch (colours) {
     case PixelColours::kTrueColor:
-      return std::string(background ? "48;2;" : "38;2;") + std::to_string(Red(rgb)) + ";" + std::to_string(Green(rgb)) +
-             ";" + std::to_string(Blue(rgb));
+      return pc::RgbParameters(!background, rgb);
     case PixelColours::kPalette256:
       return std::string(background ? "48;5;" : "38;5;") + std::to_string(NearestPalette256(rgb));
     case PixelColours::kAnsi16: {

@@ -1,30 +1,22 @@
 #include "platform/terminal/terminal_keys.h"
 
 #include "pc/cp437.h"
-#include "platform/headless/key_script.h"
+#include "pc/keys.h"
 
 namespace platform {
 namespace {
+
+using pc::Key;
 
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::uint8_t kCarriageReturn = 0x0D;
 constexpr std::uint8_t kLineFeed = 0x0A;
 constexpr std::uint8_t kBell = 0x07;
 constexpr std::uint8_t kDelete = 0x7F;
-constexpr std::uint8_t kBackspace = 0x08;
 
-// Keys a PC has that the magazine does not use but a user may press.
-constexpr std::uint8_t kScanInsert = 82;
-constexpr std::uint8_t kScanDelete = 83;
-// Ctrl-2 (Ctrl-@), which terminals send as a NUL byte: the PC gives 0, 3.
-constexpr std::uint8_t kScanCtrl2 = 3;
-
-void PutScan(KeyQueue& keys, std::uint8_t scan) {
-  keys.push_back(0);
-  keys.push_back(scan);
+void Put(KeyQueue& keys, Key key) {
+  for (const std::uint8_t byte : pc::BytesOf(key).View()) keys.push_back(byte);
 }
-
-void PutScan(KeyQueue& keys, ScanCode scan) { PutScan(keys, static_cast<std::uint8_t>(scan)); }
 
 void StartSequence(KeyDecoder& d, KeyDecoderState state) {
   d.state = state;
@@ -60,88 +52,121 @@ std::optional<int> FirstParameter(const KeyDecoder& d) {
   return value;
 }
 
-// The letter finals shared by CSI and SS3. Lower case are rxvt's shifted
-// and controlled arrows, which come without parameters.
-bool PutLetterKey(std::uint8_t final_byte, bool plain, KeyQueue& keys) {
+// The letter finals shared by CSI and SS3: the cursor keys, Home and End,
+// and F1-F4 (xterm's SS3 P-S, or CSI 1;m P-S with a modifier). Lower case
+// are rxvt's shifted and controlled arrows, which come without parameters.
+std::optional<Key> LetterKey(std::uint8_t final_byte, bool plain) {
   switch (final_byte) {
     case 'A':
-      PutScan(keys, ScanCode::kUp);
-      return true;
+      return Key::kUp;
     case 'B':
-      PutScan(keys, ScanCode::kDown);
-      return true;
+      return Key::kDown;
     case 'C':
-      PutScan(keys, ScanCode::kRight);
-      return true;
+      return Key::kRight;
     case 'D':
-      PutScan(keys, ScanCode::kLeft);
-      return true;
+      return Key::kLeft;
     case 'H':
-      PutScan(keys, ScanCode::kHome);
-      return true;
+      return Key::kHome;
     case 'F':
-      PutScan(keys, ScanCode::kEnd);
-      return true;
+      return Key::kEnd;
+    case 'P':
+      return Key::kF1;
+    case 'Q':
+      return Key::kF2;
+    case 'R':
+      return Key::kF3;
+    case 'S':
+      return Key::kF4;
     default:
       break;
   }
-  if (!plain) return false;
+  if (!plain) return std::nullopt;
   switch (final_byte) {
     case 'a':
-      PutScan(keys, ScanCode::kUp);
-      return true;
+      return Key::kUp;
     case 'b':
-      PutScan(keys, ScanCode::kDown);
-      return true;
+      return Key::kDown;
     case 'c':
-      PutScan(keys, ScanCode::kRight);
-      return true;
+      return Key::kRight;
     case 'd':
-      PutScan(keys, ScanCode::kLeft);
-      return true;
+      return Key::kLeft;
     default:
-      return false;
+      return std::nullopt;
   }
+}
+
+// The keys of the CSI n ~ form, by n: the editing keys (VT220 and the
+// Linux console, whose Home and End are 1 and 4, rxvt's 7 and 8) and the
+// function keys, where rxvt's F1-F4 are 11-14 and everyone's F5-F12 skip
+// 16 and 22.
+std::optional<Key> TildeKey(int n) {
+  switch (n) {
+    case 1:
+    case 7:
+      return Key::kHome;
+    case 4:
+    case 8:
+      return Key::kEnd;
+    case 2:
+      return Key::kInsert;
+    case 3:
+      return Key::kDelete;
+    case 5:
+      return Key::kPgUp;
+    case 6:
+      return Key::kPgDn;
+    case 11:
+      return Key::kF1;
+    case 12:
+      return Key::kF2;
+    case 13:
+      return Key::kF3;
+    case 14:
+      return Key::kF4;
+    case 15:
+      return Key::kF5;
+    case 17:
+      return Key::kF6;
+    case 18:
+      return Key::kF7;
+    case 19:
+      return Key::kF8;
+    case 20:
+      return Key::kF9;
+    case 21:
+      return Key::kF10;
+    case 23:
+      return Key::kF11;
+    case 24:
+      return Key::kF12;
+    default:
+      return std::nullopt;
+  }
+}
+
+void PutIf(KeyQueue& keys, std::optional<Key> key) {
+  if (key) Put(keys, *key);
 }
 
 void FinishCsi(const KeyDecoder& d, std::uint8_t final_byte, KeyQueue& keys) {
   const std::optional<int> first = FirstParameter(d);
   if (!first) return;
-  // The keypad's editing keys: CSI n ~, with rxvt's ^ $ @ for the same key
-  // under Ctrl, Shift and both.
+  // CSI n ~, with rxvt's ^ $ @ for the same key under Ctrl, Shift and both.
   if (final_byte == '~' || final_byte == '^' || final_byte == '$' || final_byte == '@') {
-    switch (*first) {
-      case 1:
-      case 7:
-        PutScan(keys, ScanCode::kHome);
-        break;
-      case 4:
-      case 8:
-        PutScan(keys, ScanCode::kEnd);
-        break;
-      case 5:
-        PutScan(keys, ScanCode::kPgUp);
-        break;
-      case 6:
-        PutScan(keys, ScanCode::kPgDn);
-        break;
-      case 2:
-        PutScan(keys, kScanInsert);
-        break;
-      case 3:
-        PutScan(keys, kScanDelete);
-        break;
-      default:
-        break;
-    }
-    return;
+    PutIf(keys, TildeKey(*first));
+  } else if (final_byte >= 'P' && final_byte <= 'S' && d.parameter_count > 0 && *first != 1) {
+    // A modified F1-F4 is always CSI 1;m P-S. Other numbers before an R
+    // are a cursor position report (CSI row;col R), which is no key.
+  } else if (final_byte == 'Z') {
+    Put(keys, Key::kShiftTab);  // back tab
+  } else {
+    PutIf(keys, LetterKey(final_byte, d.parameter_count == 0));
   }
-  PutLetterKey(final_byte, d.parameter_count == 0, keys);
 }
 
 void FinishSs3(const KeyDecoder& d, std::uint8_t final_byte, KeyQueue& keys) {
   if (!FirstParameter(d)) return;
-  PutLetterKey(final_byte, d.parameter_count == 0, keys);
+  PutIf(keys, LetterKey(final_byte, d.parameter_count == 0));
 }
 
 void FeedGround(KeyDecoder& d, std::uint8_t byte, KeyQueue& keys) {
@@ -152,20 +177,20 @@ void FeedGround(KeyDecoder& d, std::uint8_t byte, KeyQueue& keys) {
     return;
   }
   if (byte == kCarriageReturn) {
-    keys.push_back(kKeyEnter);
+    Put(keys, Key::kEnter);
     d.after_carriage_return = true;
     return;
   }
   if (byte == kLineFeed) {
-    if (!after_cr) keys.push_back(kKeyEnter);
+    if (!after_cr) Put(keys, Key::kEnter);
     return;
   }
   if (byte == kDelete) {
-    keys.push_back(kBackspace);
+    Put(keys, Key::kBackspace);
     return;
   }
   if (byte == 0) {
-    PutScan(keys, kScanCtrl2);
+    Put(keys, Key::kCtrl2);
     return;
   }
   if (byte < 0x80) {
@@ -174,18 +199,11 @@ void FeedGround(KeyDecoder& d, std::uint8_t byte, KeyQueue& keys) {
   }
   // The lead byte of a UTF-8 character; stray continuation bytes and bytes
   // no UTF-8 text contains are dropped.
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    d.utf8_code = byte & 0x1F;
-    d.utf8_needed = 1;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    d.utf8_code = byte & 0x0F;
-    d.utf8_needed = 2;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    d.utf8_code = byte & 0x07;
-    d.utf8_needed = 3;
-  } else {
-    return;
-  }
+  const int length = pc::Utf8Length(byte);
+  if (length < 2) return;
+  d.utf8_bytes[0] = byte;
+  d.utf8_have = 1;
+  d.utf8_length = length;
   d.state = KeyDecoderState::kUtf8;
 }
 
@@ -201,10 +219,17 @@ void FeedByte(KeyDecoder& d, std::uint8_t byte, KeyQueue& keys) {
         FeedGround(d, byte, keys);
         return;
       }
-      d.utf8_code = (d.utf8_code << 6) | (byte & 0x3F);
-      if (--d.utf8_needed == 0) {
+      d.utf8_bytes[static_cast<std::size_t>(d.utf8_have++)] = byte;
+      if (d.utf8_have == d.utf8_length) {
         d.state = KeyDecoderState::kGround;
-        if (const auto code = pc::UnicodeToCp437(d.utf8_code); code && *code != 0) keys.push_back(*code);
+        // The code page's own decoder, which refuses overlong forms and
+        // surrogates: a character typed is a character it can name.
+        std::size_t pos = 0;
+        const std::string_view text(reinterpret_cast<const char*>(d.utf8_bytes.data()),
+                                    static_cast<std::size_t>(d.utf8_length));
+        if (const auto ch = pc::DecodeUtf8(text, pos)) {
+          if (const auto code = pc::UnicodeToCp437(*ch); code && *code != 0) keys.push_back(*code);
+        }
       }
       return;
     case KeyDecoderState::kEscape:
@@ -216,10 +241,10 @@ void FeedByte(KeyDecoder& d, std::uint8_t byte, KeyQueue& keys) {
         d.state = KeyDecoderState::kString;
       } else if (byte == kEsc) {
         // Esc pressed twice, or Esc and then a sequence in one read.
-        keys.push_back(kKeyEsc);
+        Put(keys, Key::kEsc);
       } else {
         // Esc and then a key typed at once (or Alt with a key): both.
-        keys.push_back(kKeyEsc);
+        Put(keys, Key::kEsc);
         d.state = KeyDecoderState::kGround;
         FeedGround(d, byte, keys);
       }
@@ -245,6 +270,8 @@ void FeedByte(KeyDecoder& d, std::uint8_t byte, KeyQueue& keys) {
       }
       return;
     case KeyDecoderState::kLinuxFunction:
+      // The Linux console's F1-F5: Esc [ [ A to Esc [ [ E.
+      if (byte >= 'A' && byte <= 'E') Put(keys, pc::FunctionKey(byte - 'A'));
       d.state = KeyDecoderState::kGround;
       return;
     case KeyDecoderState::kString:
@@ -269,7 +296,7 @@ void FeedKeyBytes(KeyDecoder& decoder, std::span<const std::uint8_t> bytes, std:
 
 void ExpireKeyWait(KeyDecoder& decoder, std::uint64_t now_us, KeyQueue& keys) {
   if (decoder.state == KeyDecoderState::kGround || now_us < decoder.wait_deadline_us) return;
-  if (decoder.state == KeyDecoderState::kEscape) keys.push_back(kKeyEsc);
+  if (decoder.state == KeyDecoderState::kEscape) Put(keys, Key::kEsc);
   decoder.state = KeyDecoderState::kGround;
 }
 

@@ -1,6 +1,7 @@
 // Bytes from a terminal in raw mode, turned into the bytes a PC keyboard
 // gives through DOS: characters as their code page 437 code, Enter 13,
-// Esc 27, and the movement keys as 0 followed by their scan code.
+// Esc 27, and the keys without a character as 0 followed by their scan
+// code (pc/keys.h).
 //
 // The decoder is a pure state machine fed bytes and the time they were
 // read. Terminals send a movement key as an escape sequence starting with
@@ -12,14 +13,17 @@
 //   Down  CSI B  SS3 B      End   CSI F  SS3 F  CSI 4~  CSI 8~
 //   Right CSI C  SS3 C      PgUp  CSI 5~        Insert  CSI 2~
 //   Left  CSI D  SS3 D      PgDn  CSI 6~        Delete  CSI 3~
+//   F1-F4  SS3 P-S  CSI 1;m P-S  CSI 11~-14~     Shift-Tab  CSI Z
+//   F5-F12 CSI 15~ 17~-21~ 23~ 24~               F1-F5  Esc [ [ A-E
 // Every other sequence is consumed whole and gives nothing.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
+
+#include "platform/key_buffer.h"
 
 namespace platform {
 
@@ -27,8 +31,6 @@ namespace platform {
 // over a quick network link, short enough that Esc feels immediate.
 inline constexpr std::uint32_t kEscapeWaitUs = 25'000;
 
-// The PC bytes the decoder gives, oldest first.
-using KeyQueue = std::deque<std::uint8_t>;
 
 enum class KeyDecoderState : std::uint8_t {
   kGround,         // between keys
@@ -49,9 +51,10 @@ struct KeyDecoder {
   std::array<std::uint8_t, kMaxSequenceParameters> parameters{};
   int parameter_count = 0;
   bool parameters_overflowed = false;
-  // The character being assembled and how many bytes it still needs.
-  char32_t utf8_code = 0;
-  int utf8_needed = 0;
+  // The UTF-8 character being collected: its bytes so far and its length.
+  std::array<std::uint8_t, 4> utf8_bytes{};
+  int utf8_have = 0;
+  int utf8_length = 0;
   // A CR was the last byte: an LF right after it is the same Enter.
   bool after_carriage_return = false;
   // When an unfinished Esc or sequence is given up on.

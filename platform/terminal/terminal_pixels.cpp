@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "pc/ansi_escape.h"
+
 namespace platform {
 namespace {
 
@@ -48,7 +50,7 @@ PixelLayout LayOutPixels(const pc::PixelFrame& frame, int terminal_columns, int 
 }
 
 std::string PaintPixels(const pc::PixelFrame& frame, const PixelLayout& layout, PixelColours colours) {
-  std::string out = "\x1b[0m\x1b[H\x1b[2J";
+  std::string out(pc::kResetHomeClear);
   if (layout.columns <= 0 || layout.rows <= 0 || frame.width <= 0 || frame.height <= 0 ||
       frame.pixels.size() < static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
     return out;
@@ -69,7 +71,7 @@ std::string PaintPixels(const pc::PixelFrame& frame, const PixelLayout& layout, 
             AverageArea(frame, x0, std::min(x1, frame.width), y0, std::min(y1, frame.height));
       }
     }
-    out += "\x1b[" + std::to_string(row + 1) + "H";
+    out += pc::CursorTo(row + 1, 1);
     std::string fg;
     std::string bg;
     for (int column = 0; column < layout.columns; ++column) {
@@ -78,12 +80,12 @@ std::string PaintPixels(const pc::PixelFrame& frame, const PixelLayout& layout, 
       std::string params;
       if (top != fg) params = top;
       if (bottom != bg) params += (params.empty() ? "" : ";") + bottom;
-      if (!params.empty()) out += "\x1b[" + params + "m";
+      if (!params.empty()) out += pc::Sgr(params);
       out += kUpperHalfBlock;
       fg = top;
       bg = bottom;
     }
-    out += "\x1b[0m";
+    out += pc::kSgrReset;
   }
   return out;
 }

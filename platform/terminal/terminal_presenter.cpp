@@ -1,36 +1,24 @@
 #include "platform/terminal/terminal_presenter.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
+#include "pc/ansi_escape.h"
+#include "pc/attribute.h"
+#include "pc/colours.h"
 #include "pc/cp437.h"
-#include "pc/text_picture.h"
+#include "platform/terminal/row_shift.h"
 
 namespace platform {
 namespace {
 
-// PC colour numbers run blue-green-red in bits 0-2, ANSI ones red-green-blue.
-constexpr std::array<std::uint8_t, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
-
-constexpr std::uint8_t kBlinkBit = 0x80;
-
-std::uint8_t Foreground(std::uint8_t attr) { return attr & 0x0F; }
-std::uint8_t Background(std::uint8_t attr) { return (attr >> 4) & 0x07; }
-bool Blinks(std::uint8_t attr) { return (attr & kBlinkBit) != 0; }
-
-std::string RgbParameters(std::uint32_t rgb) {
-  return std::to_string((rgb >> 16) & 0xFF) + ";" + std::to_string((rgb >> 8) & 0xFF) + ";" +
-         std::to_string(rgb & 0xFF);
-}
+using pc::Background;
+using pc::Blinks;
+using pc::Foreground;
+using pc::IsBlankGlyph;
 
 int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
-
-// CSI n <final>, with n left out where 1 is the default.
-std::string CursorControl(int n, char final_byte) {
-  std::string s = "\x1b[";
-  if (n != 1) s += std::to_string(n);
-  s += final_byte;
-  return s;
-}
 
 // A cell as the presenter sees it: a blank shows only its background.
 bool LookTheSame(std::uint8_t ch_a, std::uint8_t attr_a, std::uint8_t ch_b, std::uint8_t attr_b) {
@@ -42,12 +30,16 @@ struct Writer {
   TerminalPresenter& p;
   pc::TextMemory cells;
   std::string& out;
+  // Cells whose look the presenter does not know (scrolled in blank in a
+  // colour it did not set); they are written whatever they hold.
+  const CellMask* unknown = nullptr;
 
   std::uint8_t Char(int i) const { return cells[static_cast<std::size_t>(i * 2)]; }
   std::uint8_t Attr(int i) const { return cells[static_cast<std::size_t>(i * 2 + 1)]; }
 
   bool NeedsWrite(int i) const {
     if (!p.shown_valid) return true;
+    if (unknown && (*unknown)[static_cast<std::size_t>(i)]) return true;
     return !LookTheSame(p.shown[static_cast<std::size_t>(i * 2)], p.shown[static_cast<std::size_t>(i * 2 + 1)], Char(i),
                         Attr(i));
   }
@@ -88,10 +80,10 @@ struct Writer {
     if (to == from) return {};
     const int n = to > from ? to - from : from - to;
     if (to < from) {
-      std::string back = CursorControl(n, 'D');
+      std::string back = pc::CsiCount(n, 'D');
       return static_cast<std::size_t>(n) <= back.size() ? std::string(static_cast<std::size_t>(n), '\b') : back;
     }
-    std::string forward = CursorControl(n, 'C');
+    std::string forward = pc::CsiCount(n, 'C');
     std::size_t rewrite = 0;
     if (RewriteCost(row, from, to, rewrite) && rewrite < forward.size()) {
       std::string s;
@@ -105,13 +97,13 @@ struct Writer {
     if (to == from) return {};
     if (to > from) {
       const int n = to - from;
-      std::string down = CursorControl(n, 'B');
+      std::string down = pc::CsiCount(n, 'B');
       return static_cast<std::size_t>(n) <= down.size() ? std::string(static_cast<std::size_t>(n), '\n') : down;
     }
     // Reverse index moves up a row in two bytes; it only scrolls at the
     // top row, and the cursor is below it here.
     const int n = from - to;
-    std::string up = CursorControl(n, 'A');
+    std::string up = pc::CsiCount(n, 'A');
     if (static_cast<std::size_t>(2 * n) > up.size()) return up;
     std::string s;
     for (int k = 0; k < n; ++k) s += "\x1bM";
@@ -120,10 +112,7 @@ struct Writer {
 
   void MoveTo(int row, int column) {
     if (p.cursor_row == row && p.cursor_column == column) return;
-    std::string best = "\x1b[";
-    if (row != 0 || column != 0) best += std::to_string(row + 1);
-    if (column != 0) best += ";" + std::to_string(column + 1);
-    best += 'H';
+    std::string best = pc::CursorTo(row + 1, column + 1);
     if (p.cursor_row >= 0) {
       const std::string vertical = Vertical(p.cursor_row, row);
       std::string via_return = vertical + "\r" + Horizontal(row, 0, column);
@@ -169,7 +158,7 @@ struct Writer {
       add(Blinks(attr) ? "5" : "25");
       p.pen_blink = Blinks(attr);
     }
-    if (!params.empty()) out += "\x1b[" + params + "m";
+    if (!params.empty()) out += pc::Sgr(params);
   }
 
   // At a blank that needs writing: erases the run of blanks of its
@@ -190,7 +179,7 @@ struct Writer {
     const bool to_line_end = end == pc::kTextColumns && p.terminal_columns == pc::kTextColumns;
     if (!to_line_end) end = last_needed + 1;
     const int n = end - column;
-    const std::string erase = to_line_end ? std::string("\x1b[K") : "\x1b[" + std::to_string(n) + "X";
+    const std::string erase = to_line_end ? std::string(pc::kEraseToLineEnd) : pc::CsiCount(n, 'X');
     // Writing leaves the cursor after the run; erasing leaves it at the
     // start, and the next change is likely right after: count a move.
     const std::size_t erase_cost = erase.size() + (to_line_end ? 0 : 3 + Digits(n));
@@ -206,7 +195,7 @@ struct Writer {
   void Present() {
     if (!p.shown_valid) {
       // A fresh start: default colours, everything erased, home.
-      out += "\x1b[0m\x1b[H\x1b[2J";
+      out += pc::kResetHomeClear;
       p.pen_known = false;
       p.cursor_row = 0;
       p.cursor_column = 0;
@@ -240,22 +229,112 @@ struct Writer {
 
 }  // namespace
 
-bool IsBlankGlyph(std::uint8_t code) { return code == 0 || code == ' ' || code == 0xFF; }
-
 std::string ForegroundParameters(ColorMode mode, std::uint8_t color) {
   color &= 0x0F;
-  if (mode == ColorMode::kTrueColor) return "38;2;" + RgbParameters(pc::kPcTextColors[color]);
+  if (mode == ColorMode::kTrueColor) return pc::RgbParameters(true, pc::kPcTextColors[color]);
   // Bright colours as the bright ANSI set, never as bold.
-  return std::to_string((color >= 8 ? 90 : 30) + kPcToAnsi[color & 0x07]);
+  return std::to_string((color >= 8 ? 90 : 30) + pc::kAnsiColourSwap[color & 0x07]);
 }
 
 std::string BackgroundParameters(ColorMode mode, std::uint8_t color) {
   color &= 0x07;
-  if (mode == ColorMode::kTrueColor) return "48;2;" + RgbParameters(pc::kPcTextColors[color]);
-  return std::to_string(40 + kPcToAnsi[color]);
+  if (mode == ColorMode::kTrueColor) return pc::RgbParameters(false, pc::kPcTextColors[color]);
+  return std::to_string(40 + pc::kAnsiColourSwap[color]);
 }
 
+namespace {
+
+// Fewer changed cells than this cannot pay for a scroll's bytes.
+constexpr int kCellsWorthAShift = 24;
+
+int CellsToWrite(const TerminalPresenter& p, pc::TextMemory cells) {
+  int n = 0;
+  for (int i = 0; i < pc::kTextCells; ++i) {
+    const auto at = static_cast<std::size_t>(2 * i);
+    n += !LookTheSame(p.shown[at], p.shown[at + 1], cells[at], cells[at + 1]);
+  }
+  return n;
+}
+
+// The background most of the cells to write have.
+int CommonBackground(const TerminalPresenter& p, pc::TextMemory cells) {
+  std::array<int, 8> count{};
+  for (int i = 0; i < pc::kTextCells; ++i) {
+    const auto at = static_cast<std::size_t>(2 * i);
+    if (!LookTheSame(p.shown[at], p.shown[at + 1], cells[at], cells[at + 1])) ++count[Background(cells[at + 1])];
+  }
+  return static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+}
+
+// Moves rows the terminal already shows to where they are wanted, where
+// that and the repair after it cost fewer bytes than the repair alone.
+// Gives the cells the repair must write whatever the presenter thinks
+// they show.
+CellMask ShiftRows(TerminalPresenter& p, pc::TextMemory cells, std::string& out) {
+  struct Way {
+    std::string lead_in;
+    int fill;        // the background rows scroll in with, -1 unknown
+    bool pen_known;  // after the lead-in
+    std::uint8_t pen_background;
+  };
+  std::vector<Way> ways;
+  if (p.terminal_columns != pc::kTextColumns) {
+    // On a wider terminal the rows scrolled in run past the screen's edge:
+    // they are erased in the default colours, which the presenter does not
+    // know as a PC colour, and which keep the margin as it was.
+    ways.push_back({std::string(pc::kSgrReset), -1, false, 0});
+  } else if (!p.erase_fills_background || !p.pen_known) {
+    ways.push_back({"", -1, p.pen_known, p.pen_background});
+  } else {
+    // In the pen's background as it is, or first in the one most of the
+    // changed cells want, so that their blanks come in right.
+    ways.push_back({"", p.pen_background, true, p.pen_background});
+    const int common = CommonBackground(p, cells);
+    if (common != p.pen_background) {
+      ways.push_back({pc::Sgr(BackgroundParameters(p.color_mode, static_cast<std::uint8_t>(common))), common, true,
+                      static_cast<std::uint8_t>(common)});
+    }
+  }
+  ShiftPlan best;
+  const Way* chosen = nullptr;
+  for (const Way& way : ways) {
+    const RepairCost repair = [&p, cells, &way](const TerminalCells& terminal, bool shifted) {
+      TerminalPresenter trial = p;
+      trial.shown = terminal.cells;
+      if (shifted) {
+        trial.cursor_row = 0;
+        trial.cursor_column = 0;
+        trial.pen_known = way.pen_known;
+        trial.pen_background = way.pen_background;
+      }
+      std::string bytes;
+      Writer{trial, cells, bytes, &terminal.unknown}.Present();
+      return bytes.size();
+    };
+    ShiftPlan plan = PlanRowShifts(p.shown, cells, way.fill, way.lead_in, repair);
+    if (!plan.shifts.empty() && (!chosen || plan.total < best.total)) {
+      best = std::move(plan);
+      chosen = &way;
+    }
+  }
+  if (!chosen) return {};
+  out += best.bytes;
+  p.shown = best.after.cells;
+  p.cursor_row = 0;
+  p.cursor_column = 0;
+  p.pen_known = chosen->pen_known;
+  p.pen_background = chosen->pen_background;
+  return best.after.unknown;
+}
+
+}  // namespace
+
 void PresentText(TerminalPresenter& presenter, pc::TextMemory cells, std::string& out) {
+  if (presenter.scroll_rows && presenter.shown_valid && CellsToWrite(presenter, cells) >= kCellsWorthAShift) {
+    const CellMask unknown = ShiftRows(presenter, cells, out);
+    Writer{presenter, cells, out, &unknown}.Present();
+    return;
+  }
   Writer{presenter, cells, out}.Present();
 }
 

@@ -1,7 +1,8 @@
 // Brings a terminal's picture of the 80x25 text screen up to date with the
 // cells, sending only what changed since the last present and choosing
-// the shortest way there: cursor moves (absolute, relative, or rewriting
-// the unchanged cells in between), colour changes for what differs, and
+// the shortest way there: scrolling bands of rows that moved (see
+// row_shift.h), cursor moves (absolute, relative, or rewriting the
+// unchanged cells in between), colour changes for what differs, and
 // erasing runs of blanks instead of writing them.
 //
 // What the terminal is assumed to do, all ECMA-48 / VT100:
@@ -36,6 +37,9 @@ struct TerminalPresenter {
   // The terminal's width; erasing to the end of a line is only used when
   // the line ends where the screen does.
   int terminal_columns = pc::kTextColumns;
+  // Rows that moved are scrolled into place where that costs fewer bytes;
+  // off, every changed cell is written (for comparisons).
+  bool scroll_rows = true;
 
   // The cells as the terminal shows them, valid after the first present.
   std::array<std::uint8_t, pc::kTextBytes> shown{};
@@ -58,9 +62,6 @@ void PresentText(TerminalPresenter& presenter, pc::TextMemory cells, std::string
 // The terminal's contents, cursor and colours are no longer known (it was
 // resized, or something else was drawn): the next present repaints.
 void ForgetTerminal(TerminalPresenter& presenter);
-
-// Code page 437 codes that show nothing but their background.
-bool IsBlankGlyph(std::uint8_t code);
 
 // The SGR parameters for a PC foreground or background colour, as the
 // colour mode writes them ("94", "38;2;85;85;255").

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "pc/attribute.h"
 #include "platform/program_exit.h"
 #include "platform/wait_clock.h"
 #include "platform/window/window_keys.h"
@@ -20,7 +21,6 @@ constexpr std::uint64_t kIdleWaitMs = 100;
 constexpr std::uint64_t kExactSleepNs = 2 * kNsPerMs;
 // Like the BIOS's buffer, though roomier: keys beyond it are dropped.
 constexpr std::size_t kKeyBufferBytes = 256;
-constexpr std::uint8_t kBlinkBit = 0x80;
 constexpr int kRowBytes = pc::kTextColumns * 2;
 
 }  // namespace
@@ -167,7 +167,7 @@ bool WindowConsole::PresentText(std::uint64_t now_ms) {
   for (int row = 0; row < pc::kTextRows; ++row) {
     const std::uint8_t* now_row = cells.data() + row * kRowBytes;
     bool row_blinks = false;
-    for (int col = 0; col < pc::kTextColumns; ++col) row_blinks = row_blinks || (now_row[col * 2 + 1] & kBlinkBit);
+    for (int col = 0; col < pc::kTextColumns; ++col) row_blinks = row_blinks || pc::Blinks(now_row[col * 2 + 1]);
     text_blinks_ = text_blinks_ || row_blinks;
     const bool changed = !cells_drawn_ || std::memcmp(now_row, drawn_cells_.data() + row * kRowBytes, kRowBytes) != 0 ||
                          (row_blinks && look.blink_lit != drawn_look_.blink_lit) ||
@@ -222,14 +222,13 @@ void WindowConsole::HandleEvent(const SDL_Event& event) {
         ToggleFullScreen(screen_);
         view_changed_ = true;
       }
-      for (int i = 0; i < press.count; ++i) {
-        if (keys_.size() < kKeyBufferBytes) keys_.push_back(press.bytes[i]);
-      }
+      PutWholeKey(keys_, {press.bytes.data(), static_cast<std::size_t>(press.count)}, kKeyBufferBytes);
       break;
     }
     case SDL_TEXTINPUT:
       for (const char byte : TranslateText(event.text.text)) {
-        if (keys_.size() < kKeyBufferBytes) keys_.push_back(static_cast<std::uint8_t>(byte));
+        const auto code = static_cast<std::uint8_t>(byte);
+        PutWholeKey(keys_, {&code, 1}, kKeyBufferBytes);
       }
       break;
     case SDL_RENDER_DEVICE_RESET:

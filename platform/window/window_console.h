@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "pc/text_picture.h"
 #include "pc/vga_font.h"
 #include "platform/console.h"
+#include "platform/key_buffer.h"
 #include "platform/window/window_screen.h"
 
 union SDL_Event;
@@ -77,7 +77,7 @@ class WindowConsole final : public Console {
   bool text_blinks_ = false;
   // A freshly set mode shows the BIOS's underline cursor.
   std::uint16_t cursor_shape_ = pc::kCursorUnderline;
-  std::deque<std::uint8_t> keys_;
+  KeyQueue keys_;
   std::uint64_t start_ns_ = 0;
   std::uint64_t deadline_ns_ = 0;
   std::uint64_t presents_ = 0;

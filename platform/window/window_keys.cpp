@@ -3,52 +3,44 @@
 #include <SDL_keyboard.h>
 
 #include "pc/cp437.h"
-#include "platform/headless/key_script.h"
+#include "pc/keys.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uint8_t kKeyBackspace = 8;
-constexpr std::uint8_t kKeyTab = 9;
-constexpr std::uint8_t kScanInsert = 82;
-constexpr std::uint8_t kScanDelete = 83;
-constexpr std::uint8_t kScanF1 = 59;
-constexpr int kFunctionKeys = 10;  // F1-F10 have DOS scan codes 59-68
+using pc::Key;
 
-struct ExtendedKey {
-  SDL_Keycode key;
-  std::uint8_t scan;
+struct KeyOfWindow {
+  SDL_Keycode window_key;
+  Key key;
 };
 
-constexpr ExtendedKey kMovementKeys[] = {
-    {SDLK_UP, static_cast<std::uint8_t>(ScanCode::kUp)},
-    {SDLK_DOWN, static_cast<std::uint8_t>(ScanCode::kDown)},
-    {SDLK_LEFT, static_cast<std::uint8_t>(ScanCode::kLeft)},
-    {SDLK_RIGHT, static_cast<std::uint8_t>(ScanCode::kRight)},
-    {SDLK_HOME, static_cast<std::uint8_t>(ScanCode::kHome)},
-    {SDLK_END, static_cast<std::uint8_t>(ScanCode::kEnd)},
-    {SDLK_PAGEUP, static_cast<std::uint8_t>(ScanCode::kPgUp)},
-    {SDLK_PAGEDOWN, static_cast<std::uint8_t>(ScanCode::kPgDn)},
-    {SDLK_INSERT, kScanInsert},
-    {SDLK_DELETE, kScanDelete},
+constexpr KeyOfWindow kNamedWindowKeys[] = {
+    {SDLK_ESCAPE, Key::kEsc},    {SDLK_BACKSPACE, Key::kBackspace},
+    {SDLK_UP, Key::kUp},         {SDLK_DOWN, Key::kDown},
+    {SDLK_LEFT, Key::kLeft},     {SDLK_RIGHT, Key::kRight},
+    {SDLK_HOME, Key::kHome},     {SDLK_END, Key::kEnd},
+    {SDLK_PAGEUP, Key::kPgUp},   {SDLK_PAGEDOWN, Key::kPgDn},
+    {SDLK_INSERT, Key::kInsert}, {SDLK_DELETE, Key::kDelete},
+    {SDLK_F1, Key::kF1},         {SDLK_F2, Key::kF2},
+    {SDLK_F3, Key::kF3},         {SDLK_F4, Key::kF4},
+    {SDLK_F5, Key::kF5},         {SDLK_F6, Key::kF6},
+    {SDLK_F7, Key::kF7},         {SDLK_F8, Key::kF8},
+    {SDLK_F9, Key::kF9},         {SDLK_F10, Key::kF10},
+    {SDLK_F12, Key::kF12},
 };
 
 // With Num Lock off the keypad is the PC's second set of movement keys.
-constexpr ExtendedKey kKeypadKeys[] = {
-    {SDLK_KP_8, static_cast<std::uint8_t>(ScanCode::kUp)},
-    {SDLK_KP_2, static_cast<std::uint8_t>(ScanCode::kDown)},
-    {SDLK_KP_4, static_cast<std::uint8_t>(ScanCode::kLeft)},
-    {SDLK_KP_6, static_cast<std::uint8_t>(ScanCode::kRight)},
-    {SDLK_KP_7, static_cast<std::uint8_t>(ScanCode::kHome)},
-    {SDLK_KP_1, static_cast<std::uint8_t>(ScanCode::kEnd)},
-    {SDLK_KP_9, static_cast<std::uint8_t>(ScanCode::kPgUp)},
-    {SDLK_KP_3, static_cast<std::uint8_t>(ScanCode::kPgDn)},
-    {SDLK_KP_0, kScanInsert},
-    {SDLK_KP_PERIOD, kScanDelete},
+constexpr KeyOfWindow kKeypadKeys[] = {
+    {SDLK_KP_8, Key::kUp},     {SDLK_KP_2, Key::kDown},        {SDLK_KP_4, Key::kLeft}, {SDLK_KP_6, Key::kRight},
+    {SDLK_KP_7, Key::kHome},   {SDLK_KP_1, Key::kEnd},         {SDLK_KP_9, Key::kPgUp}, {SDLK_KP_3, Key::kPgDn},
+    {SDLK_KP_0, Key::kInsert}, {SDLK_KP_PERIOD, Key::kDelete},
 };
 
-KeyPress Byte(std::uint8_t byte) { return {{byte, 0}, 1, WindowCommand::kNone}; }
-KeyPress Extended(std::uint8_t scan) { return {{0, scan}, 2, WindowCommand::kNone}; }
+KeyPress Press(Key key) {
+  const pc::KeyBytes bytes = pc::BytesOf(key);
+  return {bytes.bytes, bytes.count, WindowCommand::kNone};
+}
 KeyPress Command(WindowCommand command) { return {{}, 0, command}; }
 
 }  // namespace
@@ -59,28 +51,24 @@ KeyPress TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers) {
   const bool alt_gr = (modifiers & KMOD_MODE) != 0;
   if (key == SDLK_F11) return Command(WindowCommand::kToggleFullScreen);
   if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-    return alt ? Command(WindowCommand::kToggleFullScreen) : Byte(kKeyEnter);
+    return alt ? Command(WindowCommand::kToggleFullScreen) : Press(Key::kEnter);
   }
-  if (key == SDLK_ESCAPE) return Byte(kKeyEsc);
-  if (key == SDLK_BACKSPACE) return Byte(kKeyBackspace);
-  if (key == SDLK_TAB) return Byte(kKeyTab);
+  if (key == SDLK_TAB) return Press((modifiers & KMOD_SHIFT) ? Key::kShiftTab : Key::kTab);
   // Ctrl-Break: DOS swallows it, and so do we.
   if (key == SDLK_PAUSE || key == SDLK_CANCEL) return {};
-  for (const ExtendedKey& entry : kMovementKeys) {
-    if (entry.key == key) return Extended(entry.scan);
+  for (const KeyOfWindow& entry : kNamedWindowKeys) {
+    if (entry.window_key == key) return Press(entry.key);
   }
   if ((modifiers & KMOD_NUM) == 0) {
-    for (const ExtendedKey& entry : kKeypadKeys) {
-      if (entry.key == key) return Extended(entry.scan);
+    for (const KeyOfWindow& entry : kKeypadKeys) {
+      if (entry.window_key == key) return Press(entry.key);
     }
-  }
-  if (key >= SDLK_F1 && key < SDLK_F1 + kFunctionKeys) {
-    return Extended(static_cast<std::uint8_t>(kScanF1 + (key - SDLK_F1)));
   }
   // Ctrl with a letter is the matching control byte. Ctrl together with
   // Alt is AltGr on many keyboards, which types characters instead.
   if (ctrl && !alt && !alt_gr && key >= SDLK_a && key <= SDLK_z) {
-    return Byte(static_cast<std::uint8_t>(key - SDLK_a + 1));
+    const auto control = static_cast<std::uint8_t>(key - SDLK_a + 1);
+    return {{control, 0}, 1, WindowCommand::kNone};
   }
   return {};
 }

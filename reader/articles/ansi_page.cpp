@@ -3,34 +3,32 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "pc/keys.h"
+#include "pc/limits.h"
 #include "reader/articles/ansi_render.h"
 #include "reader/articles/heap_block.h"
 #include "reader/articles/page_shows.h"
-#include "reader/key_hints.h"
-#include "reader/magazine.h"
+#include "reader/screen/key_hints.h"
 
 namespace reader {
 namespace {
 
 // The page buffer has a fixed size whatever the range; a longer range is
 // cut to it, so the read never runs past the buffer.
-constexpr std::size_t kPageBufferBytes = 16000;
-constexpr std::uint8_t kExtendedKey = 0;
+constexpr std::size_t kPageBufferBytes = pc::kAnsiPageBytes;
 
 }  // namespace
 
-void ShowAnsiPage(Magazine& magazine) {
-  Toolkit& kit = magazine.kit;
+void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range) {
   const ScreenSave saved = kit.Screen;
-  const ArticleRange range = magazine.range;
 
-  SeekDataFile(magazine.file, range.RangeStart);
-  HeapBlock page_buffer(magazine.heap, kPageBufferBytes);
+  SeekDataFile(file, range.RangeStart);
+  HeapBlock page_buffer(heap, kPageBufferBytes);
   // Both ends belong to the range; the count is a 16-bit word.
   const auto count = static_cast<std::uint16_t>(static_cast<std::uint32_t>(range.RangeEnd) -
                                                 static_cast<std::uint32_t>(range.RangeStart) + 1u);
   const auto cut = static_cast<std::uint16_t>(std::min<std::size_t>(count, kPageBufferBytes));
-  ReadDataBlock(magazine.file, page_buffer.data, cut);
+  ReadDataBlock(file, page_buffer.data, cut);
   AnsiRendering rendering;
   RenderAnsi(rendering, kit.Screen, page_buffer.data, cut);
   page_buffer.GiveBack();
@@ -40,7 +38,7 @@ void ShowAnsiPage(Magazine& magazine) {
   }
   // Any key ends the page; an extended key is taken whole, so its scan
   // code does not reach the menu.
-  if (ReadKeyRaw(kit) == kExtendedKey) ReadKeyRaw(kit);
+  if (ReadKeyRaw(kit) == pc::kKeyExtended) ReadKeyRaw(kit);
   kit.Screen = saved;
   ShowKeyHints(kit, kMenuHints);
 }

@@ -1,5 +1,8 @@
 #include "reader/articles/ansi_render.h"
 
+#include "pc/attribute.h"
+#include "pc/colours.h"
+
 namespace reader {
 namespace {
 
@@ -7,12 +10,7 @@ constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kLastControl = 26;  // 0-26 act or are dropped, never shown
 constexpr std::uint8_t kParamSeparator = ';';
-constexpr std::uint8_t kResetAttr = 0x07;
-constexpr std::uint8_t kBoldBit = 0x08;
-constexpr std::uint8_t kBlinkBit = 0x80;
-
-// ANSI colours are numbered red before blue; the PC has blue in bit 0.
-constexpr std::array<std::uint8_t, 8> kAnsiToPcColour = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr std::uint8_t kResetAttr = pc::kNormalAttribute;
 
 constexpr bool IsLetter(std::uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 
@@ -57,14 +55,14 @@ void SetRendition(AnsiRendering& r) {
     } else if (v == 5) {
       r.Blink = true;
     } else if (v >= 30 && v <= 37) {
-      r.Foreground = kAnsiToPcColour[v - 30];
+      r.Foreground = pc::kAnsiColourSwap[v - 30];
     } else if (v >= 40 && v <= 47) {
-      r.Background = kAnsiToPcColour[v - 40];
+      r.Background = pc::kAnsiColourSwap[v - 40];
     }
   }
   std::uint8_t attr = static_cast<std::uint8_t>(r.Background * 16 + r.Foreground);
-  if (r.Bold) attr |= kBoldBit;
-  if (r.Blink) attr |= kBlinkBit;
+  if (r.Bold) attr |= pc::kBrightBit;
+  if (r.Blink) attr |= pc::kBlinkBit;
   SetAttr(r.Ansi, attr);
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "reader/articles/data_file_search.h"
-#include "reader/run_time.h"
+#include "reader/screen/run_time.h"
 #include "reader/table_of_contents.h"
 
 namespace reader {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "reader/run_time.h"
+#include "reader/screen/run_time.h"
 
 namespace reader {
 

@@ -1,15 +1,17 @@
-// The two ways a menu item shows its article. Both take the range from
-// `RangeStart` and `RangeEnd`, save the screen first and put it back before
+// The two ways a menu item shows its article. Both read the article's
+// range of the data file, save the screen first and put it back before
 // they return, so the menu is on the screen again, unchanged.
 #pragma once
 
+#include "reader/articles/data_file.h"
+#include "reader/screen/run_time.h"
+#include "reader/screen/text_screen.h"
+
 namespace reader {
 
-struct Magazine;
-
-// The framed, scrolling text viewer, titled by the chosen menu item.
-void ShowTextPage(Magazine& magazine);
+// The framed, scrolling text viewer under the chosen menu item's title.
+void ShowTextPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range, const String& title);
 // A full-screen ANSI page, shown until a key.
-void ShowAnsiPage(Magazine& magazine);
+void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range);
 
 }  // namespace reader

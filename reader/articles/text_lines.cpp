@@ -3,7 +3,6 @@
 
 #include "reader/articles/heap_block.h"
 #include "reader/articles/text_viewer.h"
-#include "reader/magazine.h"
 
 namespace reader {
 namespace {
@@ -15,9 +14,9 @@ constexpr std::size_t kRecordChars = sizeof(LineRecord::Chars);
 
 }  // namespace
 
-std::uint8_t NextByte(Magazine& magazine, ArticleReader& reader) {
+std::uint8_t NextByte(DataFile& file, ArticleReader& reader) {
   if (reader.BufPos == 0 || reader.BufPos > reader.BufCount) {
-    reader.BufCount = static_cast<std::int16_t>(ReadDataBuffer(magazine.file, reader.Buffer, kReadBufferBytes));
+    reader.BufCount = static_cast<std::int16_t>(ReadDataBuffer(file, reader.Buffer, kReadBufferBytes));
     reader.BufPos = 1;
     if (reader.BufCount == 0) {
       reader.AtEnd = true;
@@ -30,21 +29,21 @@ std::uint8_t NextByte(Magazine& magazine, ArticleReader& reader) {
   return byte;
 }
 
-void LoadLines(Magazine& magazine, TextViewer& viewer) {
-  HeapBlock buffer(magazine.heap, kReadBufferBytes);
+void LoadLines(Heap& heap, DataFile& file, const ArticleRange& range, TextViewer& viewer) {
+  HeapBlock buffer(heap, kReadBufferBytes);
   std::fill_n(viewer.LineStore, kStoreLines, LineRecord{});
   ArticleReader reader;
   reader.Buffer = buffer.data;
   reader.BufCount = static_cast<std::int16_t>(kReadBufferBytes);
   reader.BufPos = 0;
 
-  SeekDataFile(magazine.file, magazine.range.RangeStart);
-  reader.ReadPos = magazine.range.RangeStart;
+  SeekDataFile(file, range.RangeStart);
+  reader.ReadPos = range.RangeStart;
   viewer.LineCount = 1;
   bool store_full = false;  // the 255th line has ended: the rest is dropped
   // The byte at RangeEnd is not part of a text page.
-  while (reader.ReadPos < magazine.range.RangeEnd) {
-    const std::uint8_t c = NextByte(magazine, reader);
+  while (reader.ReadPos < range.RangeEnd) {
+    const std::uint8_t c = NextByte(file, reader);
     if (reader.AtEnd) break;
     if (store_full) continue;
     LineRecord& line = viewer.LineStore[viewer.LineCount - 1];

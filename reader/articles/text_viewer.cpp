@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "pc/keys.h"
 #include "reader/articles/heap_block.h"
 #include "reader/articles/page_shows.h"
 #include "reader/articles/viewer_frame.h"
-#include "reader/key_hints.h"
-#include "reader/magazine.h"
+#include "reader/screen/key_hints.h"
 #include "reader/screen/screen_image.h"
 
 namespace reader {
@@ -32,28 +32,24 @@ constexpr int kTextTopRow = 4;
 constexpr int kWindowRows = 16;
 constexpr int kPageStep = 15;  // one line of the old page stays in view
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kExtendedKey = 0;
-enum class ViewerKey : std::uint8_t { kHome = 71, kUp = 72, kPgUp = 73, kEnd = 79, kDown = 80, kPgDn = 81 };
-
 void ScrollBy(TextViewer& viewer, std::uint8_t scan_code) {
-  switch (static_cast<ViewerKey>(scan_code)) {
-    case ViewerKey::kUp:
+  switch (scan_code) {
+    case pc::kScanUp:
       viewer.TopLine = static_cast<std::int16_t>(viewer.TopLine - 1);
       break;
-    case ViewerKey::kDown:
+    case pc::kScanDown:
       viewer.TopLine = static_cast<std::int16_t>(viewer.TopLine + 1);
       break;
-    case ViewerKey::kPgUp:
+    case pc::kScanPgUp:
       viewer.TopLine = static_cast<std::int16_t>(viewer.TopLine - kPageStep);
       break;
-    case ViewerKey::kPgDn:
+    case pc::kScanPgDn:
       viewer.TopLine = static_cast<std::int16_t>(viewer.TopLine + kPageStep);
       break;
-    case ViewerKey::kHome:
+    case pc::kScanHome:
       viewer.TopLine = 1;
       break;
-    case ViewerKey::kEnd:
+    case pc::kScanEnd:
       viewer.TopLine = static_cast<std::int16_t>(viewer.LineCount - kPageStep);
       break;
     default:
@@ -61,11 +57,10 @@ void ScrollBy(TextViewer& viewer, std::uint8_t scan_code) {
   }
 }
 
-void DrawWindow(Magazine& magazine, TextViewer& viewer) {
-  Toolkit& kit = magazine.kit;
+void DrawWindow(Toolkit& kit, TextViewer& viewer) {
   // The thumb stands as far down the track as the top line is down the
   // article: 17 * TopLine / LineCount, so the last line gives position 17.
-  MoveThumb(magazine, viewer, static_cast<std::uint8_t>(kLastThumbPos * viewer.TopLine / viewer.LineCount));
+  MoveThumb(kit, viewer, static_cast<std::uint8_t>(kLastThumbPos * viewer.TopLine / viewer.LineCount));
   const int last = std::min(viewer.TopLine + kWindowRows - 1, static_cast<int>(viewer.LineCount));
   SetForeground(kit, kTextForeground);
   SetBackground(kit, kTextBackground);
@@ -80,22 +75,21 @@ void DrawWindow(Magazine& magazine, TextViewer& viewer) {
   }
 }
 
-void RunScrollLoop(Magazine& magazine, TextViewer& viewer) {
-  Toolkit& kit = magazine.kit;
-  HeapBlock store(magazine.heap, kLineStoreBytes);
+void RunScrollLoop(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range, TextViewer& viewer) {
+  HeapBlock store(heap, kLineStoreBytes);
   viewer.LineStore = reinterpret_cast<LineRecord*>(store.data);
   std::uninitialized_value_construct_n(viewer.LineStore, kStoreLines);
-  LoadLines(magazine, viewer);
+  LoadLines(heap, file, range, viewer);
   viewer.TopLine = 1;
   bool leave = false;
   while (!leave) {
-    DrawWindow(magazine, viewer);
+    DrawWindow(kit, viewer);
     while (!KeyWaiting(kit)) {
     }
     const std::uint8_t c = ReadKeyRaw(kit);
-    if (c == kEsc) {
+    if (c == pc::kKeyEsc) {
       leave = true;
-    } else if (c == kExtendedKey) {
+    } else if (c == pc::kKeyExtended) {
       ScrollBy(viewer, ReadKeyRaw(kit));
     }
     if (viewer.TopLine < 1) viewer.TopLine = 1;
@@ -107,8 +101,7 @@ void RunScrollLoop(Magazine& magazine, TextViewer& viewer) {
 
 }  // namespace
 
-void MoveThumb(Magazine& magazine, TextViewer& viewer, std::uint8_t new_pos) {
-  Toolkit& kit = magazine.kit;
+void MoveThumb(Toolkit& kit, TextViewer& viewer, std::uint8_t new_pos) {
   SetWritePos(kit, kTrackColumn, static_cast<std::uint8_t>(viewer.ThumbPos + kTrackTopRow));
   kit.CurrentAttr = kTrackAttr;
   PutText(kit, kTrack);
@@ -118,8 +111,8 @@ void MoveThumb(Magazine& magazine, TextViewer& viewer, std::uint8_t new_pos) {
   viewer.ThumbPos = new_pos;
 }
 
-void RunTextViewer(Magazine& magazine, TextViewer& viewer, const String& title) {
-  Toolkit& kit = magazine.kit;
+void RunTextViewer(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range, TextViewer& viewer,
+                   const String& title) {
   viewer.Title = title;
   viewer.ThumbPos = 0;
   kit.CurrentAttr = kFrameClearAttr;
@@ -128,25 +121,17 @@ void RunTextViewer(Magazine& magazine, TextViewer& viewer, const String& title) 
   SetWritePos(kit, static_cast<std::uint8_t>(kTitleCentre - viewer.Title.Length / 2), kTitleRow);
   kit.CurrentAttr = kTitleAttr;
   PutText(kit, viewer.Title);
-  MoveThumb(magazine, viewer, 0);
-  RunScrollLoop(magazine, viewer);
+  MoveThumb(kit, viewer, 0);
+  RunScrollLoop(kit, heap, file, range, viewer);
 }
 
-void ShowTextPage(Magazine& magazine) {
-  const ScreenSave saved = magazine.kit.Screen;
-  const Contents& contents = magazine.contents;
-  // The menu has just chosen the item; a number outside the table gives
-  // the window no title rather than a stray one.
-  String title;
-  if (contents.SelectedMenu >= 1 && contents.SelectedMenu <= kMenuCount && contents.SelectedItem >= 1 &&
-      contents.SelectedItem <= kMaxMenuItems) {
-    title = contents.MenuTable[contents.SelectedMenu - 1].Items[contents.SelectedItem - 1];
-  }
+void ShowTextPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range, const String& title) {
+  const ScreenSave saved = kit.Screen;
   TextViewer viewer;
-  ShowKeyHints(magazine.kit, kViewerHints);
-  RunTextViewer(magazine, viewer, title);
-  magazine.kit.Screen = saved;
-  ShowKeyHints(magazine.kit, kMenuHints);
+  ShowKeyHints(kit, kViewerHints);
+  RunTextViewer(kit, heap, file, range, viewer, title);
+  kit.Screen = saved;
+  ShowKeyHints(kit, kMenuHints);
 }
 
 }  // namespace reader

@@ -6,21 +6,22 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/limits.h"
+#include "reader/articles/data_file.h"
+#include "reader/screen/run_time.h"
 #include "reader/screen/text_screen.h"
 
 namespace reader {
 
-struct Magazine;
-
 // One line of the article: a length byte and room for 70 characters, of
 // which the window shows the first 67.
 using LineRecord = CountedString<70>;
-inline constexpr int kStoreLines = 255;
+inline constexpr int kStoreLines = pc::kViewerStoreLines;
 inline constexpr std::size_t kLineStoreBytes = 18105;
 static_assert(sizeof(LineRecord) == 71 && sizeof(LineRecord) * kStoreLines == kLineStoreBytes,
               "the line store is 255 records of 71 bytes, taken from the heap in one block");
 inline constexpr std::size_t kReadBufferBytes = 1024;
-inline constexpr std::uint8_t kShownLineLength = 67;
+inline constexpr std::uint8_t kShownLineLength = pc::kViewerLineChars;
 
 // Where the article is read from, for one load.
 struct ArticleReader {
@@ -42,14 +43,16 @@ struct TextViewer {
 
 // The next byte of the article, read ahead in blocks of 1,024. At the end
 // of the file it sets AtEnd and gives 0.
-std::uint8_t NextByte(Magazine& magazine, ArticleReader& reader);
-// Fills the line store from magazine.range: lines end at bytes 13 and 14,
+std::uint8_t NextByte(DataFile& file, ArticleReader& reader);
+// Fills the line store from the article's range, reading through a block
+// buffer taken from the heap: lines end at bytes 13 and 14,
 // byte 10 is skipped. A line keeps its first 70 characters, the store its
 // first 255 lines; a range past the end of the file stops at the end.
-void LoadLines(Magazine& magazine, TextViewer& viewer);
+void LoadLines(Heap& heap, DataFile& file, const ArticleRange& range, TextViewer& viewer);
 // Puts the track back where the thumb was and draws it at new_pos.
-void MoveThumb(Magazine& magazine, TextViewer& viewer, std::uint8_t new_pos);
+void MoveThumb(Toolkit& kit, TextViewer& viewer, std::uint8_t new_pos);
 // Draws the frame and the title, then scrolls the article until Esc.
-void RunTextViewer(Magazine& magazine, TextViewer& viewer, const String& title);
+void RunTextViewer(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range, TextViewer& viewer,
+                   const String& title);
 
 }  // namespace reader

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pc/attribute.h"
+
 namespace reader {
 namespace {
 
@@ -24,10 +26,10 @@ void ExpandScreenImage(std::span<const std::uint8_t> source, TextScreen& dest, s
   while (at < end) {
     const std::uint8_t b = source[at];
     if (b < pc::kPackBackgroundFirst) {
-      attr = static_cast<std::uint8_t>((attr & 0xF0) | b);
+      attr = static_cast<std::uint8_t>((attr & ~pc::kForegroundBits) | b);
       at += 1;
     } else if (b < pc::kPackNextRow) {
-      attr = static_cast<std::uint8_t>((attr & 0x8F) | ((b - pc::kPackBackgroundFirst) * 16));
+      attr = static_cast<std::uint8_t>((attr & ~pc::kBackgroundBits) | ((b - pc::kPackBackgroundFirst) * 16));
       at += 1;
     } else if (b == pc::kPackNextRow) {
       line_start += kScreenColumns;
@@ -42,7 +44,7 @@ void ExpandScreenImage(std::span<const std::uint8_t> source, TextScreen& dest, s
       PutCells(dest, position, source[at + 1] + 1, source[at + 2], attr);
       at += 3;
     } else if (b == pc::kPackToggleBlink) {
-      attr ^= 0x80;
+      attr ^= pc::kBlinkBit;
       at += 1;
     } else if (b < pc::kPackFirstChar) {
       at += 1;

@@ -1,7 +1,8 @@
 #include "reader/screen/text_screen.h"
 
 #include "platform/console.h"
-#include "platform/headless/key_script.h"
+#include "pc/attribute.h"
+#include "pc/keys.h"
 #include "platform/program_exit.h"
 
 namespace reader {
@@ -50,12 +51,12 @@ void SetWritePos(Toolkit& kit, std::uint8_t col, std::uint8_t row) {
 }
 
 void SetForeground(Toolkit& kit, std::uint8_t color) {
-  kit.CurrentAttr = static_cast<std::uint8_t>((kit.CurrentAttr & 0x70) | color);
+  kit.CurrentAttr = static_cast<std::uint8_t>((kit.CurrentAttr & pc::kBackgroundBits) | color);
 }
 
 void SetBackground(Toolkit& kit, std::uint8_t color) {
   // A colour of 8-15 lands its bit 3 in the blink bit, as on the PC.
-  kit.CurrentAttr = static_cast<std::uint8_t>((kit.CurrentAttr & 0x8F) | ((color * 16) & 0xFF));
+  kit.CurrentAttr = static_cast<std::uint8_t>((kit.CurrentAttr & ~pc::kBackgroundBits) | ((color * 16) & 0xFF));
 }
 
 void HideCursor(Toolkit& kit) { kit.Pc->SetCursorShape(pc::kCursorHidden); }
@@ -64,7 +65,7 @@ void ShowCursor(Toolkit& kit) { kit.Pc->SetCursorShape(pc::kCursorUnderline); }
 
 bool KeyWaiting(Toolkit& kit) {
   if (!kit.Pc->KeyWaiting()) return false;
-  if (kit.Pc->PeekKey() == platform::kKeyCtrlC) throw platform::ProgramExit{255, {}};
+  if (kit.Pc->PeekKey() == pc::kKeyCtrlC) throw platform::ProgramExit{255, {}};
   return true;
 }
 

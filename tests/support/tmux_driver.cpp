@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "pc/cp437.h"
+
 extern char** environ;
 
 namespace testsupport {
@@ -126,46 +128,10 @@ std::string UniqueSocketName() {
   return "zavovu-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // One UTF-8 character at pos; a stray byte stands for itself.
 char32_t NextChar(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  int extra = 0;
-  char32_t c = lead;
-  if (lead >= 0xF0) {
-    extra = 3;
-    c = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    extra = 2;
-    c = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    extra = 1;
-    c = lead & 0x1F;
-  }
-  if (pos + static_cast<std::size_t>(extra) >= text.size()) {
-    ++pos;
-    return lead;
-  }
-  ++pos;
-  for (int i = 0; i < extra; ++i) c = (c << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
-  return c;
+  if (const auto c = pc::DecodeUtf8(text, pos)) return *c;
+  return static_cast<unsigned char>(text[pos++]);
 }
 
 void ApplySgr(const std::vector<int>& params, TermCell& pen) {
@@ -240,7 +206,7 @@ std::string Describe(const TermColor& color) {
 
 std::string TermScreen::RowText(int row) const {
   std::string text;
-  for (int c = 0; c < columns; ++c) AppendUtf8(text, At(row, c).ch);
+  for (int c = 0; c < columns; ++c) text += pc::EncodeUtf8(At(row, c).ch);
   return text;
 }
 

@@ -1,4 +1,4 @@
-#include "reader/run_time.h"
+#include "reader/screen/run_time.h"
 
 #include <cerrno>
 #include <cstdio>
