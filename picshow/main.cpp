@@ -16,6 +16,7 @@
 #include "pc/machine/profile.h"
 #include "picshow/image_layout.h"
 #include "picshow/picshow.h"
+#include "platform/command_line.h"
 #include "platform/program_exit.h"
 #include "platform/program_runner.h"
 #include "platform/settings.h"
@@ -36,10 +37,41 @@ int BadFile(const std::string& message) {
   return kBadFileExitCode;
 }
 
+constexpr platform::CommandHelp kHelp{"picshow", R"(Usage: picshow [FILE | --help | --version]
+Shows its picture, 320x200 in 256 colours, on an emulated PC, waits for
+any key and puts text mode back. With FILE, shows the picture of that
+image instead (any picture program picture_builder makes). With a
+desktop (DISPLAY or WAYLAND_DISPLAY set) it opens a window; otherwise it
+draws in the terminal.
+
+Settings (environment):
+  PC_DISPLAY   terminal, window or headless (default: window with a
+               desktop, else terminal)
+  PC_ADAPTER   the PC's video card: vga (default), ega, mcga, cga,
+               hercules, mono or none
+  PC_KEYS      the keys of a headless run
+  PC_SNAPSHOT  write the picture as it stood at the key to this .png
+  COLORTERM    truecolor or 24bit: 24-bit colour in the terminal
+  TERM         the terminal's kind: 256 colours, or 16 for the 8/16-colour
+               kinds
+
+Exit codes:
+  0    the picture was shown and a key pressed
+  1    "No graphics card available", or no display
+  2    "Inappropriate video card"
+  3    FILE cannot be shown: missing, unreadable, not an MZ executable,
+       or too short for a picture image
+  64   an unknown option, or more than one FILE
+  255  Ctrl-C, the window closed, or the headless keys ran out
+)",
+                                      platform::kProgramUsageExit};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) return BadFile("usage: picshow [FILE]");
+  // --help and --version first; any other option is refused.
+  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp)) return *answered;
+  if (argc > 2) return platform::UsageError(kHelp, "takes one FILE at most");
   std::vector<std::uint8_t> file_bytes;
   std::span<const std::uint8_t> exe = picshow::PictureImage;
   if (argc == 2) {

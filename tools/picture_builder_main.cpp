@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/snapshot/png_file.h"
 #include "tools/pcx_file.h"
 #include "tools/picture_builder.h"
@@ -65,18 +66,26 @@ int Extract(const std::string& input, const std::string& output) {
   return 0;
 }
 
-constexpr const char* kUsage =
-    "usage: picture_builder build [--planes 1|2|3|4|8] [--raw] PICTURE.png|PICTURE.pcx PICSHOW.EXE\n"
-    "       picture_builder extract PICSHOW.EXE PICTURE.png\n";
 
-int Usage() {
-  std::cerr << kUsage;
-  return 2;
-}
+constexpr platform::CommandHelp kHelp{"picture_builder",
+                                      R"(Usage: picture_builder build [--planes 1|2|3|4|8] [--raw] PICTURE.png|PICTURE.pcx PICSHOW.EXE
+       picture_builder extract PICSHOW.EXE PICTURE.png
+build wraps a picture into the picture program, a DOS executable that is
+also a picture file: 8 planes (the default) a byte a pixel, up to 256
+colours; 2 to 4 bit-planes, up to 4 to 16 colours; 1 plane, 2 colours.
+--raw stores the lines uncoded. extract takes the picture of an image of
+any form back out as a palette PNG.
+
+Exit codes: 0 written, 1 refused or unreadable, 2 usage error.
+)",
+                                      platform::kToolUsageExit};
+
+int Usage() { return platform::UsageError(kHelp, "build takes a PICTURE and a PICSHOW.EXE, extract a PICSHOW.EXE and a PICTURE.png"); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--planes", "--raw"})) return *answered;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "extract") return Extract(args[1], args[2]);
   if (args.empty() || args[0] != "build") return Usage();
@@ -89,8 +98,7 @@ int main(int argc, char** argv) {
       if (++i == args.size()) return Usage();
       const std::string& n = args[i];
       if (n != "1" && n != "2" && n != "3" && n != "4" && n != "8") {
-        std::cerr << "picture_builder: --planes takes 1, 2, 3, 4 or 8, not \"" << n << "\"\n";
-        return 2;
+        return platform::UsageError(kHelp, "--planes takes 1, 2, 3, 4 or 8, not \"" + n + "\"");
       }
       form.planes = std::stoi(n);
     } else {
