@@ -4,8 +4,9 @@ zavovu_test(fault_matrix_tests KIND program
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fault_matrix_headless_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/fault_matrix_outputs_test.cpp
   LIBS platform)
-target_compile_definitions(fault_matrix_tests PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}")
-add_dependencies(fault_matrix_tests reader picshow datafile)
+target_compile_definitions(fault_matrix_tests PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}"
+  ZAVOVU_LONE_READER="${ZAVOVU_LONE_READER}")
+add_dependencies(fault_matrix_tests lone_reader picshow datafile)
 
 # The same programs in a real terminal (tmux), started from a shell.
 zavovu_test(fault_matrix_terminal_tests KIND terminal
@@ -13,5 +14,6 @@ zavovu_test(fault_matrix_terminal_tests KIND terminal
           ${CMAKE_CURRENT_LIST_DIR}/fault_matrix_eight_bit_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/terminal_model.cpp
   LIBS tmux_driver platform util)
-target_compile_definitions(fault_matrix_terminal_tests PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}")
-add_dependencies(fault_matrix_terminal_tests reader datafile)
+target_compile_definitions(fault_matrix_terminal_tests PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}"
+  ZAVOVU_LONE_READER="${ZAVOVU_LONE_READER}")
+add_dependencies(fault_matrix_terminal_tests lone_reader datafile picshow)

@@ -3,10 +3,13 @@
 # embeds the same bytes (picshow/CMakeLists.txt).
 add_library(picture_builder STATIC
   ${CMAKE_CURRENT_LIST_DIR}/picture_builder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture_planes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pcx_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_render.cpp)
 target_include_directories(picture_builder PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(picture_builder PUBLIC pc_machine platform)
+# The display program it places at 07A0h (tools/display_program.cmake).
+zavovu_embed(picture_builder ${ZAVOVU_DISPLAY_PROGRAM} tools DisplayProgram)
 
 add_executable(picture_builder_tool ${CMAKE_CURRENT_LIST_DIR}/picture_builder_main.cpp)
 target_link_libraries(picture_builder_tool PRIVATE picture_builder)
@@ -17,15 +20,22 @@ add_executable(scene_render ${CMAKE_CURRENT_LIST_DIR}/scene_main.cpp)
 target_link_libraries(scene_render PRIVATE picture_builder)
 set_target_properties(scene_render PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
-set(ZAVOVU_SCENE_PNG ${CMAKE_BINARY_DIR}/generated/scene.png)
+# ZAVOVU_PICTURE names a picture of one's own to show instead: a PNG (or
+# PCX) of 320x200 in up to 256 colours.
+set(ZAVOVU_PICTURE "" CACHE FILEPATH "A 320x200 PNG or PCX of up to 256 colours for picshow (empty: the built-in scene)")
 set(ZAVOVU_PICTURE_IMAGE ${ZAVOVU_BIN_DIR}/PICSHOW.EXE)
-add_custom_command(
-  OUTPUT ${ZAVOVU_SCENE_PNG}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND scene_render ${ZAVOVU_SCENE_PNG}
-  DEPENDS scene_render
-  COMMENT "Rendering the picture"
-  VERBATIM)
+if(ZAVOVU_PICTURE)
+  set(ZAVOVU_SCENE_PNG ${ZAVOVU_PICTURE})
+else()
+  set(ZAVOVU_SCENE_PNG ${CMAKE_BINARY_DIR}/generated/scene.png)
+  add_custom_command(
+    OUTPUT ${ZAVOVU_SCENE_PNG}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+    COMMAND scene_render ${ZAVOVU_SCENE_PNG}
+    DEPENDS scene_render
+    COMMENT "Rendering the picture"
+    VERBATIM)
+endif()
 add_custom_command(
   OUTPUT ${ZAVOVU_PICTURE_IMAGE}
   COMMAND picture_builder_tool build ${ZAVOVU_SCENE_PNG} ${ZAVOVU_PICTURE_IMAGE}

@@ -10,7 +10,7 @@ set(ZAVOVU_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 ExternalProject_Add(host_build
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${host_dir}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DZAVOVU_TESTS=OFF -DZAVOVU_BENCH=OFF
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DZAVOVU_TESTS=OFF -DZAVOVU_BENCH=OFF -DZAVOVU_PACKAGING=OFF
              -DCMAKE_C_COMPILER=cc -DCMAKE_CXX_COMPILER=c++
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target embed_bytes artpack datafile picture_image
   INSTALL_COMMAND ""
@@ -58,6 +58,8 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/pc ${CMAKE_BINARY_DIR}/pc)
 set(platform_dir ${PROJECT_SOURCE_DIR}/platform)
 add_library(platform STATIC
   ${platform_dir}/settings.cpp
+  ${platform_dir}/command_line.cpp
+  ${platform_dir}/program_file.cpp
   ${platform_dir}/quote_text.cpp
   ${platform_dir}/headless/key_script.cpp
   ${platform_dir}/wait_clock.cpp
@@ -71,6 +73,8 @@ add_library(platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/browser_snapshot.cpp)
 target_include_directories(platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(platform PUBLIC pc)
+set_source_files_properties(${platform_dir}/command_line.cpp PROPERTIES
+  COMPILE_DEFINITIONS ZAVOVU_VERSION="${PROJECT_VERSION}")
 add_subdirectory(${PROJECT_SOURCE_DIR}/pc/machine ${CMAKE_BINARY_DIR}/pc/machine)
 # The programs ask for the window module they may load; the page has none.
 add_custom_target(zavovu_window)

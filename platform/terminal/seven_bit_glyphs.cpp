@@ -1,6 +1,7 @@
 #include "platform/terminal/seven_bit_glyphs.h"
 
 #include <array>
+#include <optional>
 
 #include "pc/cp437.h"
 
@@ -212,6 +213,28 @@ void AppendSevenBitGlyph(std::uint8_t code, G0Set& g0, std::string& out) {
     g0 = wanted;
   }
   out += glyph.ch;
+}
+
+std::string SevenBitText(std::string_view utf8) {
+  std::string out;
+  G0Set g0 = G0Set::kUnknown;  // whatever the screen left in G0
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::optional<char32_t> ch = pc::DecodeUtf8(utf8, pos);
+    if (!ch) {
+      ++pos;
+      continue;
+    }
+    const std::optional<std::uint8_t> code = *ch >= 0x20 && *ch < 0x7F
+                                                 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*ch))
+                                                 : pc::UnicodeToCp437(*ch);
+    if (code) {
+      AppendSevenBitGlyph(*code, g0, out);
+    } else {
+      AppendSevenBitGlyph('?', g0, out);
+    }
+  }
+  if (g0 != G0Set::kAscii) out += "\x1b(B";
+  return out;  // G0 holds ASCII
 }
 
 char32_t DecGraphicsToUnicode(char ch) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -26,6 +27,11 @@ enum class G0Set : std::uint8_t { kUnknown, kAscii, kDecGraphics };
 // Appends the code's glyph, with the designation it needs first when the
 // terminal's G0 holds the other set, and keeps g0 up to date.
 void AppendSevenBitGlyph(std::uint8_t code, G0Set& g0, std::string& out);
+
+// UTF-8 text of code page 437's characters (a line of key hints) in seven
+// bits, each character with the designation it needs and G0 left holding
+// ASCII; a character the code page lacks is "?".
+std::string SevenBitText(std::string_view utf8);
 
 // The special graphics set's glyph of a byte, as Unicode (q is a
 // horizontal line, a the checkerboard); bytes below 60h it leaves as they

@@ -44,6 +44,7 @@ class TerminalConsole final : public Console {
   void Wait(std::uint32_t microseconds) override;
   std::optional<pc::TextMemory> AttachedText() const override { return text_; }
   std::optional<pc::PixelFrame> LastPixels() const override { return pixels_; }
+  void ShowKeyHints(std::string_view hints) override;
   void Shutdown() override;
 
  private:
@@ -56,6 +57,8 @@ class TerminalConsole final : public Console {
   void PumpInput(int timeout_ms);
   // Waits until a key byte is decoded, repainting after resizes.
   void WaitForKey();
+  // The hint line on the row under the screen, when there is one.
+  void PresentKeyHints(bool repainted);
 
   TerminalMode mode_;
   TerminalPresenter presenter_;
@@ -77,6 +80,8 @@ class TerminalConsole final : public Console {
   bool busy_since_poll_ = true;
   std::uint64_t wait_deadline_ns_ = 0;
   bool shut_down_ = false;
+  std::string hints_;
+  bool hints_changed_ = false;
   // The UTF-8 probe went unanswered in its time: an answer that comes late
   // is still taken out of the input, never decoded as a key.
   bool probe_answer_late_ = false;

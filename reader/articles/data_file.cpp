@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "reader/articles/data_file_search.h"
 #include "reader/screen/run_time.h"
 #include "reader/table_of_contents.h"
 
@@ -37,44 +38,21 @@ ssize_t ReadFully(int handle, std::uint8_t* buffer, std::size_t count) {
   return static_cast<ssize_t>(done);
 }
 
-// Only a regular file is a data file. A FIFO would block the open until a
-// writer came and then fail every seek; a terminal or another device reads
-// the user's keys or never ends. DOS refuses what is not a file with
-// "access denied", as it does a directory.
-bool IsRegularFile(int fd) {
-  struct stat info {};
-  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-}
-
 }  // namespace
 
 void OpenDataFile(DataFile& file) {
   // The magazine only reads its data file, so it opens it for reading: a
   // data file that may be read but not written still works (DOS opened it
-  // for reading and writing and refused such a file). O_NONBLOCK keeps a
-  // FIFO without a writer from holding the open; it is cleared once the
-  // file proves regular, where it changes nothing anyway.
-  const std::string name(kDataFileName);
-  int fd = -1;
-  do {
-    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    // A device that cannot even be opened (a terminal with no session) is
-    // refused for what it is, not for the device's own error.
-    struct stat info {};
-    const int open_error = errno;
-    if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-      RunError(static_cast<int>(RunErrorCode::kAccessDenied), kFileCodeSegment, kOpenOffset);
-    }
-    RunError(DosErrorFromErrno(open_error), kFileCodeSegment, kOpenOffset);
-  }
-  if (!IsRegularFile(fd)) {
+  // for reading and writing and refused such a file).
+  const FoundDataFile found = OpenDataFileFromPlaces(kDataFileName);
+  const int fd = found.fd;
+  if (fd < 0) RunError(DosErrorFromErrno(found.error_number), kFileCodeSegment, kOpenOffset, found.tried);
+  // Linux opens a directory for reading; DOS refuses it with access denied.
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    RunError(static_cast<int>(RunErrorCode::kAccessDenied), kFileCodeSegment, kOpenOffset);
+    RunError(DosErrorFromErrno(EISDIR), kFileCodeSegment, kOpenOffset);
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   file.Handle = fd;
 }
 

@@ -123,11 +123,19 @@ function runHeadless(program, keys, { adapter, dataFile, dump } = {}) {
   const png = path.join(dir, 'screen.png');
   const env = { ...process.env, PC_DISPLAY: 'headless', PC_KEYS: keys, PC_SNAPSHOT: png };
   if (adapter) env.PC_ADAPTER = adapter;
-  const run = spawnSync(path.join(BIN, program), [], { cwd: dir, env, encoding: 'latin1' });
+  // Without a data file, a copy of the program runs alone in the directory:
+  // the built one would find the data file beside it.
+  let binary = path.join(BIN, program);
+  if (dataFile === null) {
+    fs.copyFileSync(binary, path.join(dir, program));
+    fs.chmodSync(path.join(dir, program), 0o755);
+    binary = path.join(dir, program);
+  }
+  const run = spawnSync(binary, [], { cwd: dir, env, encoding: 'latin1' });
   const result = { code: run.status, stdout: run.stdout, png: fs.existsSync(png) ? fs.readFileSync(png) : null };
   if (dump) {
     const txt = path.join(dir, 'screen.txt');
-    spawnSync(path.join(BIN, program), [], { cwd: dir, env: { ...env, PC_SNAPSHOT: txt } });
+    spawnSync(binary, [], { cwd: dir, env: { ...env, PC_SNAPSHOT: txt } });
     result.dumpFile = txt;
   }
   return result;

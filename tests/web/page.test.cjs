@@ -99,9 +99,15 @@ for (const c of DATA_FILE_CASES) {
       await h.typeKeys(page, c.keys);
     }
     const s = await h.waitForStatus(page, (st) => st.exitCode !== null, 'the error stop');
-    assert.deepStrictEqual({ code: s.exitCode, output: text(s.output) },
-                           { code: native.code, output: text(native.stdout) });
-    assert.strictEqual(await page.$eval('#output', (e) => e.textContent), text(native.stdout));
+    // The report as natively, and where no data file came, the line the
+    // program writes to standard error after it naming where it looked.
+    const note = c.bytes ? '' : /^reader: cannot open the data file ZAVOVU\.EXE: .*: No such file or directory\n$/;
+    for (const shown of [text(s.output), await page.$eval('#output', (e) => e.textContent)]) {
+      assert.strictEqual(shown.slice(0, text(native.stdout).length), text(native.stdout));
+      const rest = shown.slice(text(native.stdout).length);
+      if (note) assert.match(rest, note); else assert.strictEqual(rest, '');
+    }
+    assert.strictEqual(s.exitCode, native.code);
     assert.match(await page.$eval('#ended-line', (e) => e.textContent), new RegExp(`exit code ${native.code}\\b`));
     await page.close();
   });
