@@ -36,9 +36,9 @@ namespace {
 
 constexpr auto kSettleSpan = std::chrono::seconds(1);
 constexpr auto kIdleSpan = std::chrono::seconds(6);
-// The screen a 640x480 multiple of twice fits, with room for a title bar.
-constexpr int kServerW = 1280;
-constexpr int kServerH = 1024;
+// A screen twice 640x480 fits on with room for the window's frame.
+constexpr int kServerW = 1600;
+constexpr int kServerH = 1200;
 
 double ProcessCpuSeconds() {
   timespec now{};
@@ -149,6 +149,8 @@ void IdlePolling(benchmark::State& state, const char* path, bool title_board) {
     bytes += desktop.counter.to_server->load() - bytes_before;
   }
   state.counters["on_surface"] = console->DrawsOnSurface() ? 1 : 0;
+  state.counters["view_w"] = console->PictureView().w;
+  state.counters["view_h"] = console->PictureView().h;
   state.counters["blinking_cells"] = blinking;
   state.counters["cpu_percent_of_a_core"] = 100.0 * cpu / wall;
   state.counters["xvfb_cpu_percent"] = 100.0 * server_cpu / wall;

@@ -76,7 +76,9 @@ struct KeyBytes {
   std::array<std::uint8_t, 2> bytes{};
   std::uint8_t count = 0;
 
-  std::span<const std::uint8_t> View() const { return {bytes.data(), count}; }
+  std::span<const std::uint8_t> View() const& { return {bytes.data(), count}; }
+  // A view of a temporary would dangle.
+  std::span<const std::uint8_t> View() const&& = delete;
 };
 
 struct NamedKey {
@@ -130,7 +132,7 @@ static_assert(
     }(),
     "kNamedKeys follows the order of Key");
 
-inline constexpr KeyBytes BytesOf(Key key) { return kNamedKeys[static_cast<std::size_t>(key)].bytes; }
+inline constexpr const KeyBytes& BytesOf(Key key) { return kNamedKeys[static_cast<std::size_t>(key)].bytes; }
 
 // F1 + n for n in 0..11.
 inline constexpr Key FunctionKey(int n) { return static_cast<Key>(static_cast<int>(Key::kF1) + n); }

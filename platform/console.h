@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "pc/pixel_frame.h"
 #include "pc/text_mode.h"
@@ -47,6 +48,11 @@ class Console {
   // last graphics picture shown (kept after text is attached again).
   virtual std::optional<pc::TextMemory> AttachedText() const = 0;
   virtual std::optional<pc::PixelFrame> LastPixels() const = 0;
+
+  // One line saying which keys do what, shown where the display has room
+  // beside the PC's screen (a terminal taller than 25 rows) and never part
+  // of it. Empty for none; displays without room ignore it.
+  virtual void ShowKeyHints(std::string_view hints) { (void)hints; }
 
   // Gives the host back its terminal or window. Called once on every way
   // out; the last picture stays visible where the host allows it.

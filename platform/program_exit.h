@@ -12,6 +12,9 @@ struct ProgramExit {
   int code = 0;
   // Written to standard output after the display is shut down.
   std::string report;
+  // One line for the user on standard error after the report, the program's
+  // name in front; empty for none. The report stays as the PC wrote it.
+  std::string note = {};
 };
 
 }  // namespace platform

@@ -37,16 +37,19 @@ int RunProgram(const char* program_name, ProgramKind kind, const std::function<i
   }
   int code = 0;
   std::string report;
+  std::string note;
   try {
     code = body(*console);
   } catch (const ProgramExit& exit) {
     code = exit.code;
     report = exit.report;
+    note = exit.note;
   }
   console->Shutdown();
   // The report goes out after the display is given back, so it lands on a
   // terminal in its normal modes, below the last picture.
   if (!report.empty()) WriteAll(STDOUT_FILENO, report);
+  if (!note.empty()) WriteAll(STDERR_FILENO, std::string(program_name) + ": " + note + "\n");
   if (!settings.snapshot_path.empty() &&
       !WriteSnapshot(settings.snapshot_path, console->AttachedText(), console->LastPixels(), &error)) {
     WriteAll(STDERR_FILENO, std::string(program_name) + ": snapshot: " + error + "\n");

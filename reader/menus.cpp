@@ -6,6 +6,7 @@
 #include "pc/keys.h"
 #include "reader/articles/page_shows.h"
 #include "reader/contents.h"
+#include "reader/screen/key_hints.h"
 
 namespace reader {
 namespace {
@@ -111,6 +112,7 @@ void RunMenu(Magazine& magazine, int m, bool& quit_requested) {
   for (std::uint8_t i = 0; i < items; ++i) menu.MenuWidth = std::max(menu.MenuWidth, table.Items[i].Length);
   menu.MenuLeft = kMenuCentre - menu.MenuWidth / 2;
 
+  ShowKeyHints(kit, kMenuHints);
   DrawBox(kit, menu, items);
   kit.CurrentAttr = kMenuItemAttr;
   for (std::uint8_t i = 1; i <= items; ++i) DrawMenuItem(magazine, menu, i);
@@ -134,6 +136,7 @@ void RunMenu(Magazine& magazine, int m, bool& quit_requested) {
   } while (!menu.MenuDone);
 
   kit.Screen = saved;
+  ShowKeyHints(kit, kBoardHints);
 }
 
 }  // namespace reader

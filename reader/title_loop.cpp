@@ -3,6 +3,7 @@
 #include "pc/keys.h"
 #include "reader/cannon.h"
 #include "reader/score.h"
+#include "reader/screen/key_hints.h"
 #include "reader/screen/screen_image.h"
 #include "reader/shot.h"
 #include "reader/title_screen_image.h"
@@ -29,6 +30,7 @@ void DimBlanks(TextScreen& screen) {
 }
 
 void MainLoop(Magazine& magazine) {
+  ShowKeyHints(magazine.kit, kBoardHints);
   DrawScore(magazine.kit, magazine.game.Score);
   DrawCannon(magazine.kit, magazine.game.CannonX);
   bool quit_requested = false;

@@ -15,3 +15,8 @@ add_dependencies(content_tests ansi_pages)
 target_compile_definitions(content_tests PRIVATE
   ZAVOVU_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
   ZAVOVU_PAGES_DIR="${CMAKE_BINARY_DIR}/pages")
+
+# SAUCE records of shared and editor-saved pages.
+zavovu_test(content_sauce_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/content_sauce_test.cpp
+  LIBS datafile_layout sauce)

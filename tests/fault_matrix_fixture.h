@@ -28,7 +28,9 @@ namespace faultmatrix {
 namespace fs = std::filesystem;
 
 inline const std::string kBinDir = ZAVOVU_BIN_DIR;
-inline const std::string kReader = kBinDir + "/reader";
+// The reader alone in a directory of its own: it finds only the data file
+// its current directory holds.
+inline const std::string kReader = ZAVOVU_LONE_READER;
 inline const std::string kBuiltDataFile = kBinDir + "/ZAVOVU.EXE";
 
 // Generous: the suite runs on slow, loaded machines.

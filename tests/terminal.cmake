@@ -9,6 +9,7 @@ zavovu_test(terminal_tests
     ${CMAKE_CURRENT_LIST_DIR}/terminal_keys_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_presenter_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminal_pixel_colours_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_row_shift_test.cpp
   LIBS platform)
 
@@ -21,3 +22,10 @@ zavovu_test(terminal_e2e_tests
   LIBS tmux_driver platform)
 add_dependencies(terminal_e2e_tests terminal_probe)
 target_compile_definitions(terminal_e2e_tests PRIVATE ZAVOVU_PROBE="$<TARGET_FILE:terminal_probe>")
+
+# The key hints under the screen of the real reader, through tmux.
+zavovu_test(terminal_key_hints_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/terminal_key_hints_test.cpp
+  LIBS tmux_driver)
+target_compile_definitions(terminal_key_hints_tests PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}")
+add_dependencies(terminal_key_hints_tests reader datafile)

@@ -162,7 +162,8 @@ TEST(TerminalDisplay, SmallTerminalShowsANoticeAndTheScreenComesBack) {
 }
 
 TEST(TerminalDisplay, PicturesShowAsHalfBlocksAndTextComesBack) {
-  TmuxSession tmux(ProbeOptions(false));
+  // In 24-bit colour, so each dot's colour can be read back exactly.
+  TmuxSession tmux(ProbeOptions(false, "truecolor"));
   ASSERT_TRUE(StartProbe(tmux)) << tmux.error();
   ASSERT_TRUE(tmux.SendKeys({"p"}));
   ASSERT_TRUE(tmux.WaitForText("\u2580\u2580\u2580")) << tmux.Capture();

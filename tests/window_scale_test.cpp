@@ -43,16 +43,32 @@ TEST(WindowScale, NothingToShowGivesAnEmptyView) {
   }
 }
 
-TEST(WindowScale, NewWindowTakesTheLargestMultipleThatFitsTheDesktop) {
+TEST(WindowScale, NewWindowWithItsFrameFitsTheDesktopsUsableArea) {
   struct Case {
     int usable_w;
     int usable_h;
-    int multiple;
+    int decoration_w;
+    int decoration_h;
+    int w;
+    int h;
   };
-  const Case cases[] = {{1024, 768, 1},  {1920, 1050, 2}, {1920, 1200, 2},
-                        {2560, 1440, 2}, {3840, 2160, 4}, {600, 400, 1}};
+  const Case cases[] = {
+      {1024, 768, 16, 64, 640, 480},
+      {1920, 1050, 16, 64, 1280, 960},
+      // 1280x1024 less a 40-dot panel: two multiples and a 30-dot title
+      // bar would be 990 tall, so one multiple, and not the whole width.
+      {1280, 984, 0, 30, 640, 480},
+      {1282, 1024, 2, 30, 1280, 960},
+      {1280, 1024, 2, 30, 640, 480},  // two dots too narrow for two multiples
+      {2560, 1440, 16, 64, 1280, 960},
+      {3840, 2160, 16, 64, 2560, 1920},
+      {600, 400, 16, 64, 448, 336},  // smaller than one multiple: the largest 4:3 that fits
+      {300, 200, 16, 64, 320, 240},  // never below the window's least size
+  };
   for (const Case& c : cases) {
-    EXPECT_EQ(StartingMultiple(c.usable_w, c.usable_h), c.multiple) << c.usable_w << "x" << c.usable_h;
+    const WindowSize size = StartingWindowSize(c.usable_w, c.usable_h, c.decoration_w, c.decoration_h, 320, 240);
+    EXPECT_EQ(size.w, c.w) << c.usable_w << "x" << c.usable_h << " with " << c.decoration_w << "x" << c.decoration_h;
+    EXPECT_EQ(size.h, c.h) << c.usable_w << "x" << c.usable_h << " with " << c.decoration_w << "x" << c.decoration_h;
   }
 }
 

@@ -37,7 +37,7 @@ class XServerEnvironment : public ::testing::Environment {
   void SetUp() override {
     std::string error;
     // Room for twice 640x480: text rows land on 2.4 window rows each.
-    ASSERT_TRUE(window_test::StartXServer(g_server, 1280, 1024, &error)) << error;
+    ASSERT_TRUE(window_test::StartXServer(g_server, 1600, 1200, &error)) << error;
     setenv("DISPLAY", g_server.display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("PC_WINDOW_PRESENT", "surface", 1);
@@ -166,6 +166,8 @@ TEST_F(WindowSurfaceShown, TitleBoardShowsTheSnapshotPictureThroughBlinkTurnsAnd
   reader::DrawScore(magazine->kit, magazine->game.Score);
   reader::DrawCannon(magazine->kit, magazine->game.CannonX);
   Settle();
+  // Twice 640x480: each text row lands on 2.4 window rows.
+  EXPECT_EQ(console_->PictureView().h, 960);
   std::string why;
   std::optional<bool> phase = ShownBlinkPhase(&why);
   ASSERT_TRUE(phase) << why;

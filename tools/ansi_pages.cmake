@@ -7,7 +7,7 @@ add_library(ansi_writer STATIC ${CMAKE_CURRENT_LIST_DIR}/ansi_writer.cpp)
 target_link_libraries(ansi_writer PUBLIC art_source)
 
 add_executable(art2ansi ${CMAKE_CURRENT_LIST_DIR}/art2ansi.cpp)
-target_link_libraries(art2ansi PRIVATE ansi_writer)
+target_link_libraries(art2ansi PRIVATE ansi_writer sauce)
 set_target_properties(art2ansi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 file(GLOB ansi_page_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/pages/*.art)
@@ -30,5 +30,10 @@ foreach(page_source ${ansi_page_sources})
     VERBATIM)
   list(APPEND ZAVOVU_ANSI_PAGES ${page_output})
 endforeach()
+# A page saved by an ANSI editor, content/pages/<menu>.<item>-<slug>.ans,
+# goes to the data file builder as it is; the builder drops the SAUCE
+# record such editors put at its end, and says so.
+file(GLOB ansi_page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/pages/*.ans)
+list(APPEND ZAVOVU_ANSI_PAGES ${ansi_page_files})
 set_property(GLOBAL PROPERTY ZAVOVU_ANSI_PAGES ${ZAVOVU_ANSI_PAGES})
 add_custom_target(ansi_pages ALL DEPENDS ${ZAVOVU_ANSI_PAGES})

@@ -9,10 +9,26 @@
 #include <iostream>
 #include <string>
 
+#include "platform/command_line.h"
 #include "tools/art_source.h"
 #include "tools/screen_packer.h"
 
+namespace {
+
+constexpr platform::CommandHelp kHelp{"artpack", R"(Usage: artpack SOURCE.art OUTPUT.bin [--size N]
+Packs an art source into a packed screen image, the form the reader
+carries its title board and viewer frame in.
+
+  --size N   pad the image to exactly N bytes; refuse it when larger
+
+Exit codes: 0 written, 1 refused or unreadable, 2 usage error.
+)",
+                                      platform::kToolUsageExit};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--size"})) return *answered;
   if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--size")) {
     std::cerr << "usage: artpack SOURCE.art OUTPUT.bin [--size N]\n";
     return 2;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "tools/build_datafile_layout.h"
 
 namespace {
@@ -30,7 +31,31 @@ int Usage() {
 
 }  // namespace
 
+namespace {
+
+constexpr platform::CommandHelp kHelp{"build_datafile", R"(Usage: build_datafile [--out ZAVOVU.EXE] [--list] SOURCE...
+Lays the article sources out into the magazine's data file at the byte
+ranges of the table of contents. Each SOURCE is a text article
+<menu>.<item>-<slug>.txt (UTF-8 in code page 437's characters) or an ANSI
+page <menu>.<item>-<slug>.ans: drawn by art2ansi, or saved by an ANSI
+editor, whose SAUCE record at the end (and the end-of-file byte and
+comments before it) is dropped with a warning that says so.
+
+  --out FILE   write the data file
+  --list       print every range with its title, kind, size and how full
+               it is
+
+An item without a source gets a range of fill and a warning. A source that
+does not fit its range or the viewer's limits is refused, naming it.
+
+Exit codes: 0 written, 1 refused or unreadable, 2 usage error.
+)",
+                                      platform::kToolUsageExit};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--out", "--list"})) return *answered;
   std::string out_path;
   bool list = false;
   std::vector<tools::SourceFile> sources;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "pc/cp437.h"
+#include "tools/sauce.h"
 
 namespace tools {
 namespace {
@@ -28,6 +29,18 @@ std::string BaseName(std::string_view path) {
 
 std::string ItemLabel(const ContentsEntry& entry) {
   return std::to_string(entry.menu) + "." + std::to_string(entry.item) + " \"" + std::string(entry.title) + "\"";
+}
+
+// What became of an ANSI editor's SAUCE record, and what the magazine
+// does not do that the record asks for.
+std::string DescribeDroppedSauce(const std::string& path, const SauceRecord& r, std::size_t page_bytes) {
+  std::string note = path + ": dropped its SAUCE record (\"" + r.title + "\"" +
+                     (r.author.empty() ? "" : " by " + r.author) + (r.group.empty() ? "" : " of " + r.group) +
+                     ") and the end of file before it; the magazine shows the " + std::to_string(page_bytes) +
+                     " bytes of the page";
+  if (r.flags & kSauceIceColours) note += "; it asks for iCE colours, but bright backgrounds blink here";
+  if (r.width != 0 && r.width != 80) note += "; it is " + std::to_string(r.width) + " columns wide, the screen 80";
+  return note;
 }
 
 std::string KindName(ItemAction kind) { return kind == ItemAction::kAnsiPage ? "ANSI" : "text"; }
@@ -185,6 +198,7 @@ std::optional<DataFileImage> BuildDataFile(const std::vector<SourceFile>& source
 
   // Each item's article bytes, checked against its kind and range.
   std::map<const ContentsEntry*, std::pair<std::string, std::string>> placed;  // entry -> path, bytes
+  std::vector<std::string> notes;
   for (const SourceFile& source : sources) {
     std::string error;
     const auto name = ParseSourceName(source.path, &error);
@@ -217,7 +231,12 @@ std::optional<DataFileImage> BuildDataFile(const std::vector<SourceFile>& source
         continue;
       }
       bytes = *text;
-    } else if (bytes.size() > kMaxAnsiPageBytes) {
+    } else if (const SaucedPage split = SplitSauce(bytes); split.record) {
+      // As an ANSI editor saves a page: the record would be drawn as text.
+      bytes = split.page;
+      notes.push_back(DescribeDroppedSauce(source.path, *split.record, bytes.size()));
+    }
+    if (entry->action == ItemAction::kAnsiPage && bytes.size() > kMaxAnsiPageBytes) {
       problems.push_back(source.path + ": " + label + " is " + std::to_string(bytes.size()) +
                          " bytes, more than the page buffer's " + std::to_string(kMaxAnsiPageBytes));
       continue;
@@ -231,6 +250,7 @@ std::optional<DataFileImage> BuildDataFile(const std::vector<SourceFile>& source
   }
 
   DataFileImage image;
+  image.warnings = notes;
   image.bytes.assign(static_cast<std::size_t>(file_end), static_cast<std::uint8_t>(kBetweenArticles));
   const std::string header = MakeHeader(in_file_order);
   const auto header_room = static_cast<std::size_t>(in_file_order.front()->range_start);

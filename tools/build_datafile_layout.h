@@ -6,7 +6,8 @@
 //
 // Sources are named <menu>.<item>-<slug>.txt (a text article: UTF-8 with
 // code page 437 characters only, at most 255 lines of at most 67) or
-// <menu>.<item>-<slug>.ans (an ANSI page: the interpreter's bytes).
+// <menu>.<item>-<slug>.ans (an ANSI page: the interpreter's bytes; a SAUCE
+// record an ANSI editor saved at its end is dropped, with a warning).
 #pragma once
 
 #include <cstdint>

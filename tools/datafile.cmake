@@ -2,7 +2,7 @@
 # at the ranges of the table of contents, next to the reader in build/bin.
 add_library(datafile_layout STATIC ${CMAKE_CURRENT_LIST_DIR}/build_datafile_layout.cpp)
 target_include_directories(datafile_layout PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(datafile_layout PUBLIC platform)
+target_link_libraries(datafile_layout PUBLIC platform sauce)
 
 add_executable(build_datafile ${CMAKE_CURRENT_LIST_DIR}/build_datafile.cpp)
 target_link_libraries(build_datafile PRIVATE datafile_layout)
@@ -22,4 +22,15 @@ add_custom_command(
 add_custom_target(datafile ALL DEPENDS ${zavovu_datafile})
 if(TARGET ansi_pages)
   add_dependencies(datafile ansi_pages)
+endif()
+
+# cmake --build build --target ranges: how full each range is, of the
+# sources this build lays out.
+add_custom_target(ranges
+  COMMAND build_datafile --list ${zavovu_article_sources}
+  DEPENDS build_datafile ${zavovu_article_sources}
+  COMMENT "How full each range of ZAVOVU.EXE is"
+  VERBATIM USES_TERMINAL)
+if(TARGET ansi_pages)
+  add_dependencies(ranges ansi_pages)
 endif()

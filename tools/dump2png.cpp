@@ -10,6 +10,7 @@
 
 #include "pc/text_picture.h"
 #include "pc/vga_font.h"
+#include "platform/command_line.h"
 #include "platform/snapshot/png_file.h"
 #include "platform/snapshot/snapshot.h"
 
@@ -22,7 +23,23 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
+namespace {
+
+constexpr platform::CommandHelp kHelp{"dump2png", R"(Usage: dump2png SCREEN.txt PICTURE.png [--blink-off]
+Draws a text screen dump (what PC_SNAPSHOT=name.txt writes: 25 lines of 80
+four-digit hex cells) as the VGA shows it, 640x400 through the PC font.
+
+  --blink-off   draw the phase in which blinking characters are dark
+
+Reads the font /usr/share/consolefonts/default8x16.psf.gz (console-data).
+Exit codes: 0 written, 1 unreadable or not a dump, 2 usage error.
+)",
+                                      platform::kToolUsageExit};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--blink-off"})) return *answered;
   const bool blink_off = argc == 4 && std::string(argv[3]) == "--blink-off";
   if (argc != 3 && !blink_off) return Fail("usage: dump2png <screen.txt> <picture.png> [--blink-off]");
   std::ifstream in(argv[1], std::ios::binary);

@@ -11,7 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
+
+namespace {
+
+constexpr platform::CommandHelp kHelp{"embed_bytes", R"(Usage: embed_bytes INPUT OUTPUT.cpp NAMESPACE NAME
+Writes a C++ file that defines NAMESPACE::NAME, a
+const std::span<const std::uint8_t> holding the bytes of INPUT.
+
+Exit codes: 0 written, 1 unreadable or unwritable, 2 usage error.
+)",
+                                      platform::kToolUsageExit};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp)) return *answered;
   if (argc != 5) {
     std::cerr << "usage: embed_bytes INPUT OUTPUT.cpp NAMESPACE NAME\n";
     return 2;

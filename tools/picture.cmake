@@ -17,15 +17,22 @@ add_executable(scene_render ${CMAKE_CURRENT_LIST_DIR}/scene_main.cpp)
 target_link_libraries(scene_render PRIVATE picture_builder)
 set_target_properties(scene_render PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
-set(ZAVOVU_SCENE_PNG ${CMAKE_BINARY_DIR}/generated/scene.png)
+# ZAVOVU_PICTURE names a picture of one's own to show instead: a PNG (or
+# PCX) of 320x200 in up to 256 colours.
+set(ZAVOVU_PICTURE "" CACHE FILEPATH "A 320x200 PNG or PCX of up to 256 colours for picshow (empty: the built-in scene)")
 set(ZAVOVU_PICTURE_IMAGE ${ZAVOVU_BIN_DIR}/PICSHOW.EXE)
-add_custom_command(
-  OUTPUT ${ZAVOVU_SCENE_PNG}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND scene_render ${ZAVOVU_SCENE_PNG}
-  DEPENDS scene_render
-  COMMENT "Rendering the picture"
-  VERBATIM)
+if(ZAVOVU_PICTURE)
+  set(ZAVOVU_SCENE_PNG ${ZAVOVU_PICTURE})
+else()
+  set(ZAVOVU_SCENE_PNG ${CMAKE_BINARY_DIR}/generated/scene.png)
+  add_custom_command(
+    OUTPUT ${ZAVOVU_SCENE_PNG}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+    COMMAND scene_render ${ZAVOVU_SCENE_PNG}
+    DEPENDS scene_render
+    COMMENT "Rendering the picture"
+    VERBATIM)
+endif()
 add_custom_command(
   OUTPUT ${ZAVOVU_PICTURE_IMAGE}
   COMMAND picture_builder_tool build ${ZAVOVU_SCENE_PNG} ${ZAVOVU_PICTURE_IMAGE}

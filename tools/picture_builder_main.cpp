@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/snapshot/png_file.h"
 #include "tools/pcx_file.h"
 #include "tools/picture_builder.h"
@@ -65,7 +66,23 @@ int Extract(const std::string& input, const std::string& output) {
 
 }  // namespace
 
+namespace {
+
+constexpr platform::CommandHelp kHelp{"picture_builder",
+                                      R"(Usage: picture_builder build PICTURE.png|PICTURE.pcx PICSHOW.EXE
+       picture_builder extract PICSHOW.EXE PICTURE.png
+build wraps a 320x200 picture of up to 256 colours into the picture
+program, a DOS executable that is also a picture file. extract takes the
+picture back out as a palette PNG.
+
+Exit codes: 0 written, 1 refused or unreadable, 2 usage error.
+)",
+                                      platform::kToolUsageExit};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp)) return *answered;
   if (argc == 4 && std::string(argv[1]) == "build") return Build(argv[2], argv[3]);
   if (argc == 4 && std::string(argv[1]) == "extract") return Extract(argv[2], argv[3]);
   std::cerr << "usage: picture_builder build PICTURE.png|PICTURE.pcx PICSHOW.EXE\n"

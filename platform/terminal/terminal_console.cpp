@@ -121,11 +121,13 @@ bool TerminalConsole::Present() {
   if (shut_down_) return false;
   CheckSize();
   out_.clear();
-  const bool want_cursor = pc::CursorShown(cursor_shape_);
+  // A graphics mode has no text cursor: the terminal's stays hidden over
+  // the picture, and the way out shows it again.
+  const bool want_cursor = !showing_pixels_ && pc::CursorShown(cursor_shape_);
   if (showing_pixels_ && pixels_) {
     if (!pixels_painted_) {
       const PixelLayout layout = LayOutPixels(*pixels_, columns_, rows_);
-      out_ += PaintPixels(*pixels_, layout);
+      out_ += PaintPixels(*pixels_, layout, PixelColoursFor(std::getenv("COLORTERM"), std::getenv("TERM")));
       SetRowsDrawn(layout.rows);
       pixels_painted_ = true;
     }
@@ -141,8 +143,10 @@ bool TerminalConsole::Present() {
       notice_shown_ = true;
     }
   } else if (text_) {
-    if (!presenter_.shown_valid) SetRowsDrawn(pc::kTextRows);
+    const bool repainted = !presenter_.shown_valid;
+    if (repainted) SetRowsDrawn(pc::kTextRows);
     PresentText(presenter_, *text_, out_);
+    PresentKeyHints(repainted);
   }
   if (!host_cursor_known_ || want_cursor != host_cursor_visible_) {
     out_ += HostCursorControl(want_cursor);
@@ -152,6 +156,25 @@ bool TerminalConsole::Present() {
   if (out_.empty()) return false;
   WriteToTerminal(mode_.output_fd, out_);
   return true;
+}
+
+void TerminalConsole::ShowKeyHints(std::string_view hints) {
+  if (hints == hints_) return;
+  hints_ = hints;
+  hints_changed_ = true;
+  busy_since_poll_ = true;
+}
+
+void TerminalConsole::PresentKeyHints(bool repainted) {
+  // A repaint cleared the row; the way out clears it too (SetRowsDrawn:
+  // the line under the screen is erased as the cursor lands on it).
+  if (rows_ <= pc::kTextRows || (!repainted && !hints_changed_)) return;
+  hints_changed_ = false;
+  out_ += "\x1b[" + std::to_string(pc::kTextRows + 1) + ";1H\x1b[0;2m" + hints_ + "\x1b[0m\x1b[K";
+  // The cursor and the colours are no longer where the screen left them.
+  presenter_.cursor_row = -1;
+  presenter_.cursor_column = -1;
+  presenter_.pen_known = false;
 }
 
 void TerminalConsole::PumpInput(int timeout_ms) {

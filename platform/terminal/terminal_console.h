@@ -40,6 +40,7 @@ class TerminalConsole final : public Console {
   void Wait(std::uint32_t microseconds) override;
   std::optional<pc::TextMemory> AttachedText() const override { return text_; }
   std::optional<pc::PixelFrame> LastPixels() const override { return pixels_; }
+  void ShowKeyHints(std::string_view hints) override;
   void Shutdown() override;
 
  private:
@@ -52,6 +53,8 @@ class TerminalConsole final : public Console {
   void PumpInput(int timeout_ms);
   // Waits until a key byte is decoded, repainting after resizes.
   void WaitForKey();
+  // The hint line on the row under the screen, when there is one.
+  void PresentKeyHints(bool repainted);
 
   TerminalMode mode_;
   TerminalPresenter presenter_;
@@ -73,6 +76,8 @@ class TerminalConsole final : public Console {
   bool busy_since_poll_ = true;
   std::uint64_t wait_deadline_ns_ = 0;
   bool shut_down_ = false;
+  std::string hints_;
+  bool hints_changed_ = false;
   std::string out_;
 };
 

@@ -106,9 +106,10 @@ void OnContinue(int) {
 void PrepareRestore(int rows_drawn) {
   // Colours reset, auto-wrap on, cursor shown, then the start of the line
   // below the drawn rows (a line feed from the last drawn row, so a
-  // terminal just that tall scrolls rather than overwriting it).
+  // terminal just that tall scrolls rather than overwriting it), erased:
+  // the key hints may stand there.
   char text[kMaxRestoreBytes];
-  const int n = std::snprintf(text, sizeof text, "\x1b[0m\x1b[?7h\x1b[?25h\x1b[%d;1H\r\n", rows_drawn);
+  const int n = std::snprintf(text, sizeof text, "\x1b[0m\x1b[?7h\x1b[?25h\x1b[%d;1H\r\n\x1b[2K", rows_drawn);
   // Block the signals that read the buffer while it changes.
   sigset_t all;
   sigset_t old;

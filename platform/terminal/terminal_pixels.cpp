@@ -49,7 +49,7 @@ PixelLayout LayOutPixels(const pc::PixelFrame& frame, int terminal_columns, int 
   return layout;
 }
 
-std::string PaintPixels(const pc::PixelFrame& frame, const PixelLayout& layout) {
+std::string PaintPixels(const pc::PixelFrame& frame, const PixelLayout& layout, PixelColours colours) {
   std::string out(pc::kResetHomeClear);
   if (layout.columns <= 0 || layout.rows <= 0 || frame.width <= 0 || frame.height <= 0 ||
       frame.pixels.size() < static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
@@ -72,20 +72,18 @@ std::string PaintPixels(const pc::PixelFrame& frame, const PixelLayout& layout) 
       }
     }
     out += pc::CursorTo(row + 1, 1);
-    bool first = true;
-    std::uint32_t fg = 0;
-    std::uint32_t bg = 0;
+    std::string fg;
+    std::string bg;
     for (int column = 0; column < layout.columns; ++column) {
-      const std::uint32_t top = upper[static_cast<std::size_t>(column)];
-      const std::uint32_t bottom = lower[static_cast<std::size_t>(column)];
+      const std::string top = PixelColourParameters(colours, false, upper[static_cast<std::size_t>(column)]);
+      const std::string bottom = PixelColourParameters(colours, true, lower[static_cast<std::size_t>(column)]);
       std::string params;
-      if (first || top != fg) params = pc::RgbParameters(true, top);
-      if (first || bottom != bg) params += (params.empty() ? "" : ";") + pc::RgbParameters(false, bottom);
+      if (top != fg) params = top;
+      if (bottom != bg) params += (params.empty() ? "" : ";") + bottom;
       if (!params.empty()) out += pc::Sgr(params);
       out += kUpperHalfBlock;
       fg = top;
       bg = bottom;
-      first = false;
     }
     out += pc::kSgrReset;
   }

@@ -1,6 +1,7 @@
 // A graphics picture on a text terminal: each cell shows two pixels, one
 // above the other, as an upper half block whose foreground is the upper
-// pixel and whose background is the lower, in 24-bit colour. The frame is
+// pixel and whose background is the lower, in the colours the terminal
+// has (pixel_colours.h). The frame is
 // scaled to fit the terminal while keeping the monitor's shape (a frame
 // fills a 4:3 screen whatever its resolution); a terminal cell is about
 // twice as tall as wide, so its two halves are close to square.
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "pc/pixel_frame.h"
+#include "platform/terminal/pixel_colours.h"
 
 namespace platform {
 
@@ -20,6 +22,7 @@ struct PixelLayout {
 PixelLayout LayOutPixels(const pc::PixelFrame& frame, int terminal_columns, int terminal_rows);
 
 // The bytes that clear the terminal and paint the frame at its top left.
-std::string PaintPixels(const pc::PixelFrame& frame, const PixelLayout& layout);
+std::string PaintPixels(const pc::PixelFrame& frame, const PixelLayout& layout,
+                        PixelColours colours = PixelColours::kTrueColor);
 
 }  // namespace platform

@@ -1,11 +1,10 @@
 #include "platform/window/open_window.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <array>
-#include <climits>
 
+#include "platform/program_file.h"
 #include "platform/window/window_module.h"
 
 namespace platform {
@@ -16,13 +15,9 @@ constexpr std::size_t kReasonBytes = 512;
 }  // namespace
 
 std::string WindowModulePath() {
-  std::array<char, PATH_MAX> program{};
-  const ssize_t length = readlink("/proc/self/exe", program.data(), program.size() - 1);
-  if (length <= 0) return {};
-  const std::string path(program.data(), static_cast<std::size_t>(length));
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return path.substr(0, slash + 1) + ZAVOVU_WINDOW_MODULE_FILE;
+  const std::string directory = ProgramDirectory();
+  if (directory.empty()) return {};
+  return (directory == "/" ? directory : directory + "/") + ZAVOVU_WINDOW_MODULE_FILE;
 }
 
 std::unique_ptr<Console> OpenWindow(const std::string& title, std::string* error) {

@@ -5,13 +5,6 @@
 #include "pc/text_picture.h"
 
 namespace platform {
-namespace {
-
-// Room left for the window's frame and title bar.
-constexpr int kWindowDecorationPx = 64;
-
-}  // namespace
-
 int MonitorHeight(int frame_width, int aspect_x, int aspect_y) {
   if (aspect_x <= 0 || aspect_y <= 0) return 0;
   return (frame_width * aspect_y + aspect_x / 2) / aspect_x;
@@ -38,9 +31,10 @@ ViewRect FitPicture(int frame_width, int aspect_x, int aspect_y, int output_w, i
   return view;
 }
 
-int StartingMultiple(int usable_w, int usable_h) {
-  const int unit_h = MonitorHeight(pc::kTextPictureWidth, 4, 3);
-  return std::max(1, std::min(usable_w / pc::kTextPictureWidth, (usable_h - kWindowDecorationPx) / unit_h));
+WindowSize StartingWindowSize(int usable_w, int usable_h, int decoration_w, int decoration_h, int min_w, int min_h) {
+  const ViewRect view = FitPicture(pc::kTextPictureWidth, 4, 3, std::max(0, usable_w - decoration_w),
+                                   std::max(0, usable_h - decoration_h));
+  return {std::max(view.w, min_w), std::max(view.h, min_h)};
 }
 
 }  // namespace platform

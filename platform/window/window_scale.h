@@ -20,8 +20,20 @@ int MonitorHeight(int frame_width, int aspect_x, int aspect_y);
 // multiple gets the largest 4:3 rectangle that fits.
 ViewRect FitPicture(int frame_width, int aspect_x, int aspect_y, int output_w, int output_h);
 
-// The multiple of the 640x480 text view for a new window: the largest
-// that fits the desktop's usable area, at least 1.
-int StartingMultiple(int usable_w, int usable_h);
+// Room a new window leaves for its frame and title bar until the desktop
+// has said how large they are.
+inline constexpr int kGuessedDecorationW = 16;
+inline constexpr int kGuessedDecorationH = 64;
+
+struct WindowSize {
+  int w = 0;
+  int h = 0;
+};
+
+// The inside of a new window whose whole frame (decoration_w and _h: its
+// borders and title bar together) fits the desktop's usable area: the
+// largest whole multiple of the 640x480 text view, or where not even one
+// fits, the largest 4:3 size that does, never below min_w x min_h.
+WindowSize StartingWindowSize(int usable_w, int usable_h, int decoration_w, int decoration_h, int min_w, int min_h);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -44,6 +45,22 @@ bool DrawsWithoutGpu(SDL_Renderer* renderer) {
   return IsSoftwareRenderer(info.name, info.flags, gl_renderer);
 }
 
+// Once shown, the desktop says how large its decorations are: where the
+// guess was short, the window is made smaller, so that its title bar and
+// frame fit the usable area too, and placed in the middle of it.
+void FitFrameToDesktop(SDL_Window* window, const SDL_Rect& usable) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  const WindowSize fits =
+      StartingWindowSize(usable.w, usable.h, left + right, top + bottom, kMinimumWindowW, kMinimumWindowH);
+  if (w + left + right <= usable.w && h + top + bottom <= usable.h) return;
+  SDL_SetWindowSize(window, fits.w, fits.h);
+  SDL_SetWindowPosition(window, usable.x + left + std::max(0, (usable.w - fits.w - left - right) / 2),
+                        usable.y + top + std::max(0, (usable.h - fits.h - top - bottom) / 2));
+}
+
 }  // namespace
 
 bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::string* error) {
@@ -73,9 +90,10 @@ bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::strin
   screen.video_started = true;
   SDL_Rect usable{0, 0, pc::kTextPictureWidth, MonitorHeight(pc::kTextPictureWidth, 4, 3)};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const int multiple = StartingMultiple(usable.w, usable.h);
-  const int width = pc::kTextPictureWidth * multiple;
-  const int height = MonitorHeight(pc::kTextPictureWidth, 4, 3) * multiple;
+  const WindowSize size = StartingWindowSize(usable.w, usable.h, kGuessedDecorationW, kGuessedDecorationH,
+                                             kMinimumWindowW, kMinimumWindowH);
+  const int width = size.w;
+  const int height = size.h;
   const auto setting = ParsePresentSetting(std::getenv("PC_WINDOW_PRESENT"));
   if (!setting) {
     if (error) *error = "PC_WINDOW_PRESENT must be surface, texture or auto";
@@ -114,6 +132,7 @@ bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::strin
   }
   SDL_SetWindowMinimumSize(screen.window, kMinimumWindowW, kMinimumWindowH);
   SDL_ShowWindow(screen.window);
+  FitFrameToDesktop(screen.window, usable);
   SDL_StartTextInput();
   return true;
 }

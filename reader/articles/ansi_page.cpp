@@ -8,6 +8,7 @@
 #include "reader/articles/ansi_render.h"
 #include "reader/articles/heap_block.h"
 #include "reader/articles/page_shows.h"
+#include "reader/screen/key_hints.h"
 
 namespace reader {
 namespace {
@@ -32,12 +33,14 @@ void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& 
   RenderAnsi(rendering, kit.Screen, page_buffer.data, cut);
   page_buffer.GiveBack();
 
+  ShowKeyHints(kit, kPageHints);
   while (!KeyWaiting(kit)) {
   }
   // Any key ends the page; an extended key is taken whole, so its scan
   // code does not reach the menu.
   if (ReadKeyRaw(kit) == pc::kKeyExtended) ReadKeyRaw(kit);
   kit.Screen = saved;
+  ShowKeyHints(kit, kMenuHints);
 }
 
 }  // namespace reader

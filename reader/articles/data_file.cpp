@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "reader/articles/data_file_search.h"
 #include "reader/screen/run_time.h"
 #include "reader/table_of_contents.h"
 
@@ -43,12 +44,9 @@ void OpenDataFile(DataFile& file) {
   // The magazine only reads its data file, so it opens it for reading: a
   // data file that may be read but not written still works (DOS opened it
   // for reading and writing and refused such a file).
-  const std::string name(kDataFileName);
-  int fd = -1;
-  do {
-    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) RunError(DosErrorFromErrno(errno), kFileCodeSegment, kOpenOffset);
+  const FoundDataFile found = OpenDataFileFromPlaces(kDataFileName);
+  const int fd = found.fd;
+  if (fd < 0) RunError(DosErrorFromErrno(found.error_number), kFileCodeSegment, kOpenOffset, found.tried);
   // Linux opens a directory for reading; DOS refuses it with access denied.
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {

@@ -1,5 +1,5 @@
 // The article data file "ZAVOVU.EXE": opened once at start-up from the
-// current directory and read at the byte ranges of the table of contents.
+// current directory, or where data_file_search.h says, and read at the byte ranges of the table of contents.
 // Every failure stops the program with the run-time error of DOS.
 #pragma once
 

@@ -7,6 +7,7 @@
 #include "reader/articles/heap_block.h"
 #include "reader/articles/page_shows.h"
 #include "reader/articles/viewer_frame.h"
+#include "reader/screen/key_hints.h"
 #include "reader/screen/screen_image.h"
 
 namespace reader {
@@ -127,8 +128,10 @@ void RunTextViewer(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange&
 void ShowTextPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range, const String& title) {
   const ScreenSave saved = kit.Screen;
   TextViewer viewer;
+  ShowKeyHints(kit, kViewerHints);
   RunTextViewer(kit, heap, file, range, viewer, title);
   kit.Screen = saved;
+  ShowKeyHints(kit, kMenuHints);
 }
 
 }  // namespace reader

@@ -14,8 +14,8 @@ std::string FormatRunErrorReport(int code, std::uint16_t segment, std::uint16_t 
   return text;
 }
 
-void RunError(int code, std::uint16_t segment, std::uint16_t offset) {
-  throw platform::ProgramExit{code, FormatRunErrorReport(code, segment, offset)};
+void RunError(int code, std::uint16_t segment, std::uint16_t offset, const std::string& note) {
+  throw platform::ProgramExit{code, FormatRunErrorReport(code, segment, offset), note};
 }
 
 int DosErrorFromErrno(int error_number) {

@@ -24,8 +24,10 @@ enum class RunErrorCode : int {
 std::string FormatRunErrorReport(int code, std::uint16_t segment, std::uint16_t offset);
 
 // Ends the program at once: the report goes to standard output and the
-// error number becomes the exit code. The shutdown steps do not run.
-[[noreturn]] void RunError(int code, std::uint16_t segment = 0x0000, std::uint16_t offset = 0x0000);
+// error number becomes the exit code. The shutdown steps do not run. A
+// note, when given, is one more line for the user on standard error.
+[[noreturn]] void RunError(int code, std::uint16_t segment = 0x0000, std::uint16_t offset = 0x0000,
+                           const std::string& note = {});
 
 // The DOS error number for a failed Linux file operation (errno).
 int DosErrorFromErrno(int error_number);

@@ -14,6 +14,10 @@ void AttachScreen(Toolkit& kit, platform::Console& pc) {
   pc.AttachText(pc::TextMemory(reinterpret_cast<const std::uint8_t*>(kit.Screen.data()), pc::kTextBytes));
 }
 
+void ShowKeyHints(Toolkit& kit, std::string_view hints) {
+  if (kit.Pc) kit.Pc->ShowKeyHints(hints);
+}
+
 Cell* CellAt(TextScreen& screen, int row, int col) {
   const std::uint16_t number = CellNumber(row, col);
   return number < kScreenCells ? &screen[number] : nullptr;

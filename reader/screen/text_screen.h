@@ -69,6 +69,10 @@ struct Toolkit {
 // Shows the toolkit's screen on this PC from now on.
 void AttachScreen(Toolkit& kit, platform::Console& pc);
 
+// Which keys do what, for a display with room to say so beside the screen;
+// the screen itself is not touched.
+void ShowKeyHints(Toolkit& kit, std::string_view hints);
+
 // Linear cell number of (row, col), 1-based, by the address rule: column 81
 // is column 1 of the next row. Computed in unsigned 16-bit arithmetic as the
 // PC addresses video memory.

@@ -1,0 +1,133 @@
+# The browser build (preset web, emscripten): both programs as WebAssembly
+# with the page that plays them, a static site in ${CMAKE_BINARY_DIR}/site.
+# The build-time tools must run here, so they and the data they make come
+# from a native build of the same tree in ${CMAKE_BINARY_DIR}/host.
+include(ExternalProject)
+
+set(host_dir ${CMAKE_BINARY_DIR}/host)
+set(host_tools ${host_dir}/tools)
+set(ZAVOVU_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+ExternalProject_Add(host_build
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${host_dir}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DZAVOVU_TESTS=OFF -DZAVOVU_BENCH=OFF -DZAVOVU_PACKAGING=OFF
+             -DCMAKE_C_COMPILER=cc -DCMAKE_CXX_COMPILER=c++
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target embed_bytes artpack datafile picture_image
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${host_tools}/embed_bytes ${host_tools}/artpack ${host_dir}/bin/ZAVOVU.EXE
+                   ${host_dir}/bin/PICSHOW.EXE)
+
+# The programs' built data is the host's: PICSHOW.EXE is embedded from there.
+set(ZAVOVU_BIN_DIR ${host_dir}/bin)
+add_custom_target(picture_image DEPENDS host_build)
+
+# The same embedding rules as tools/CMakeLists.txt and tools/artpack.cmake,
+# run by the host's tools.
+function(zavovu_embed target input ns name)
+  set(output ${CMAKE_BINARY_DIR}/generated/${name}.cpp)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+    COMMAND ${host_tools}/embed_bytes ${input} ${output} ${ns} ${name}
+    DEPENDS ${host_tools}/embed_bytes ${input}
+    COMMENT "Embedding ${name}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+endfunction()
+
+function(zavovu_pack_image target source name size)
+  set(packed ${CMAKE_BINARY_DIR}/generated/${name}.bin)
+  add_custom_command(
+    OUTPUT ${packed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+    COMMAND ${host_tools}/artpack ${source} ${packed} --size ${size}
+    DEPENDS ${host_tools}/artpack ${source}
+    COMMENT "Packing ${name}"
+    VERBATIM)
+  zavovu_embed(${target} ${packed} reader ${name})
+endfunction()
+
+# C++ exceptions carry a program's early end (ProgramExit) to its entry.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# The PC's facts, and the platform without the terminal, window and
+# headless hosts, libpng or zlib: the page is the display.
+add_subdirectory(${PROJECT_SOURCE_DIR}/pc ${CMAKE_BINARY_DIR}/pc)
+set(platform_dir ${PROJECT_SOURCE_DIR}/platform)
+add_library(platform STATIC
+  ${platform_dir}/settings.cpp
+  ${platform_dir}/command_line.cpp
+  ${platform_dir}/program_file.cpp
+  ${platform_dir}/wait_clock.cpp
+  ${platform_dir}/program_runner.cpp
+  ${platform_dir}/window/window_keys.cpp
+  ${platform_dir}/window/window_scale.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/browser_console.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/browser_exports.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/browser_keys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/browser_open_console.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/browser_snapshot.cpp)
+target_include_directories(platform PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(platform PUBLIC pc)
+set_source_files_properties(${platform_dir}/command_line.cpp PROPERTIES
+  COMPILE_DEFINITIONS ZAVOVU_VERSION="${PROJECT_VERSION}")
+add_subdirectory(${PROJECT_SOURCE_DIR}/pc/machine ${CMAKE_BINARY_DIR}/pc/machine)
+# The programs ask for the window module they may load; the page has none.
+add_custom_target(zavovu_window)
+
+# The font the window display reads at run time, packed in uncompressed.
+file(STRINGS ${PROJECT_SOURCE_DIR}/pc/vga_font.h font_line REGEX "kVgaFontPath = \"")
+string(REGEX REPLACE ".*kVgaFontPath = \"([^\"]+)\".*" "\\1" vga_font_path "${font_line}")
+if(NOT EXISTS ${vga_font_path})
+  message(FATAL_ERROR "The VGA font ${vga_font_path} is missing: install the Debian package console-data")
+endif()
+set(vga_font_psf ${CMAKE_BINARY_DIR}/generated/vga_font.psf)
+add_custom_command(
+  OUTPUT ${vga_font_psf}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND sh -c "gzip -dc \"$0\" > \"$1\"" ${vga_font_path} ${vga_font_psf}
+  DEPENDS ${vga_font_path}
+  COMMENT "Unpacking the VGA font"
+  VERBATIM)
+zavovu_embed(platform ${vga_font_psf} pc VgaFontFile)
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${ZAVOVU_SITE_DIR})
+add_subdirectory(${PROJECT_SOURCE_DIR}/reader ${CMAKE_BINARY_DIR}/reader)
+add_subdirectory(${PROJECT_SOURCE_DIR}/picshow ${CMAKE_BINARY_DIR}/picshow)
+
+# Each program is a module the page starts afresh for every run; Asyncify
+# lets its loops wait in the browser's event loop as they are written.
+foreach(program reader picshow)
+  string(SUBSTRING ${program} 0 1 first)
+  string(TOUPPER ${first} first)
+  string(SUBSTRING ${program} 1 -1 rest)
+  target_link_options(${program} PRIVATE
+    -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=Start${first}${rest}
+    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['zavovu_host_sleep']"
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB -sFORCE_FILESYSTEM=1
+    "-sEXPORTED_RUNTIME_METHODS=['ENV','FS','ccall','stringToUTF8']"
+    "-sEXPORTED_FUNCTIONS=['_main','_zavovu_key_name','_zavovu_key_down','_zavovu_refit']"
+    --js-library ${CMAKE_CURRENT_LIST_DIR}/browser_host.js)
+  set_target_properties(${program} PROPERTIES SUFFIX ".js"
+    LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/browser_host.js)
+endforeach()
+
+# The page and the data file beside the programs.
+set(site_files index.html zavovu.css zavovu.js)
+set(site_outputs ${ZAVOVU_SITE_DIR}/ZAVOVU.EXE)
+add_custom_command(
+  OUTPUT ${ZAVOVU_SITE_DIR}/ZAVOVU.EXE
+  COMMAND ${CMAKE_COMMAND} -E copy ${host_dir}/bin/ZAVOVU.EXE ${ZAVOVU_SITE_DIR}/ZAVOVU.EXE
+  DEPENDS ${host_dir}/bin/ZAVOVU.EXE
+  VERBATIM)
+foreach(file ${site_files})
+  add_custom_command(
+    OUTPUT ${ZAVOVU_SITE_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/site/${file} ${ZAVOVU_SITE_DIR}/${file}
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/site/${file}
+    VERBATIM)
+  list(APPEND site_outputs ${ZAVOVU_SITE_DIR}/${file})
+endforeach()
+add_custom_target(site ALL DEPENDS ${site_outputs})
