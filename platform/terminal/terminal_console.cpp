@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/program_exit.h"
+#include "platform/terminal/row_shift.h"
 #include "platform/terminal/terminal_pixels.h"
 #include "platform/wait_clock.h"
 
@@ -73,6 +74,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(int input_fd, int output_
   console->presenter_.color_mode =
       EnvIs("COLORTERM", "truecolor", "24bit") ? ColorMode::kTrueColor : ColorMode::kAnsi16;
   console->presenter_.erase_fills_background = ErasesInBackground();
+  console->presenter_.scroll_up_down = HasScrollUpDown(std::getenv("TERM"));
   return console;
 }
 

@@ -40,6 +40,9 @@ struct TerminalPresenter {
   // Rows that moved are scrolled into place where that costs fewer bytes;
   // off, every changed cell is written (for comparisons).
   bool scroll_rows = true;
+  // The terminal has SU and SD (HasScrollUpDown), a little shorter than
+  // line feeds and reverse indexes at the region's edge.
+  bool scroll_up_down = false;
 
   // The cells as the terminal shows them, valid after the first present.
   std::array<std::uint8_t, pc::kTextBytes> shown{};
