@@ -18,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(picture->width > 0 && picture->height > 0, "a picture without pixels");
   FUZZ_CHECK(picture->indices.size() == static_cast<std::size_t>(picture->width) * picture->height,
              "the pixel count does not match the size");
-  FUZZ_CHECK(picture->palette.size() == 256, "a picture image without its 256 colours");
+  const std::size_t colours = picture->palette.size();
+  FUZZ_CHECK(colours == 2 || colours == 4 || colours == 8 || colours == 16 || colours == 256,
+             "a palette of another size than its planes give");
+  for (const std::uint8_t index : picture->indices) FUZZ_CHECK(index < colours, "a pixel outside the palette");
   return 0;
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kProfiles = {"vga", "ega", "cga", "hercules", "mono", "none"};
+constexpr std::array<std::string_view, 7> kProfiles = {"vga", "ega", "mcga", "cga", "hercules", "mono", "none"};
 
 // Passes everything on to the machine and, once armed, checks every memory
 // access of the painter.

@@ -21,7 +21,10 @@ struct WordTable {
 
 // The picture header.
 inline constexpr std::uint16_t kEntryJump = 0x0000;  // E9h 9Dh 07h: jmp 07A0h
-inline constexpr std::uint16_t kFileTag = 0x0003;    // 32-bit 0001A7CEh, not read
+// 32-bit: bytes of the image from offset 0000h, as the MZ header gives
+// them. DOS does not load the header, so the 8086 program takes the end
+// of its data from here; the C++ program takes it from the loader.
+inline constexpr std::uint16_t kImageLength = 0x0003;
 inline constexpr WordField kDataOffset{0x0009};
 inline constexpr WordField kWidth{0x000B};
 inline constexpr WordField kHeight{0x000D};

@@ -1,12 +1,20 @@
 // PICSHOW on the emulated PC: the machine of the PC_ADAPTER profile, the
-// program's own image loaded into it, run until it exits.
+// program's own image (or the image of FILE) loaded into it, run until it
+// exits.
+//
+//   picshow [FILE]
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <span>
+#include <vector>
 
 #include "pc/machine/dos_loader.h"
 #include "pc/machine/machine.h"
 #include "pc/machine/profile.h"
+#include "picshow/image_layout.h"
 #include "picshow/picshow.h"
 #include "platform/command_line.h"
 #include "platform/program_exit.h"
@@ -20,17 +28,27 @@ extern const std::span<const std::uint8_t> PictureImage;
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"picshow", R"(Usage: picshow [--help | --version]
+// A file that cannot be shown: not 0, 1 or 2, which the picture program
+// itself answers with.
+constexpr int kBadFileExitCode = 3;
+
+int BadFile(const std::string& message) {
+  std::cerr << "picshow: " << message << "\n";
+  return kBadFileExitCode;
+}
+
+constexpr platform::CommandHelp kHelp{"picshow", R"(Usage: picshow [FILE | --help | --version]
 Shows its picture, 320x200 in 256 colours, on an emulated PC, waits for
-any key and puts text mode back. With a desktop (DISPLAY or
-WAYLAND_DISPLAY set) it opens a window; otherwise it draws in the
-terminal.
+any key and puts text mode back. With FILE, shows the picture of that
+image instead (any picture program picture_builder makes). With a
+desktop (DISPLAY or WAYLAND_DISPLAY set) it opens a window; otherwise it
+draws in the terminal.
 
 Settings (environment):
   PC_DISPLAY   terminal, window or headless (default: window with a
                desktop, else terminal)
-  PC_ADAPTER   the PC's video card: vga (default), ega, cga, hercules,
-               mono or none
+  PC_ADAPTER   the PC's video card: vga (default), ega, mcga, cga,
+               hercules, mono or none
   PC_KEYS      the keys of a headless run
   PC_SNAPSHOT  write the picture as it stood at the key to this .png
   COLORTERM    truecolor or 24bit: 24-bit colour in the terminal
@@ -41,7 +59,9 @@ Exit codes:
   0    the picture was shown and a key pressed
   1    "No graphics card available", or no display
   2    "Inappropriate video card"
-  64   an unknown argument
+  3    FILE cannot be shown: missing, unreadable, not an MZ executable,
+       or too short for a picture image
+  64   an unknown option, or more than one FILE
   255  Ctrl-C, the window closed, or the headless keys ran out
 )",
                                       platform::kProgramUsageExit};
@@ -49,9 +69,25 @@ Exit codes:
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --help and --version first; any other argument is refused.
+  // --help and --version first; any other option is refused.
   if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp)) return *answered;
-  if (argc > 1) return platform::UsageError(kHelp, "takes no arguments, only --help or --version");
+  if (argc > 2) return platform::UsageError(kHelp, "takes one FILE at most");
+  std::vector<std::uint8_t> file_bytes;
+  std::span<const std::uint8_t> exe = picshow::PictureImage;
+  if (argc == 2) {
+    std::error_code code;
+    if (std::filesystem::is_directory(argv[1], code)) return BadFile(std::string(argv[1]) + ": is a directory");
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) return BadFile(std::string(argv[1]) + ": cannot open it");
+    try {
+      file_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+      return BadFile(std::string(argv[1]) + ": cannot read it");
+    }
+    if (in.bad()) return BadFile(std::string(argv[1]) + ": cannot read it");
+    exe = file_bytes;
+  }
+
   std::string error;
   const platform::Settings settings = platform::ReadSettings(&error);
   const std::optional<pc::MachineProfile> profile = pc::FindMachineProfile(settings.adapter);
@@ -60,15 +96,18 @@ int main(int argc, char** argv) {
               << pc::MachineProfileNames() << ")\n";
     return 1;
   }
-  const auto image = pc::ExecutableImage(picshow::PictureImage, &error);
-  if (!image) {
-    std::cerr << "picshow: built-in image: " << error << "\n";
-    return 1;
+  const std::string source = argc == 2 ? std::string(argv[1]) : "built-in image";
+  const auto image = pc::ExecutableImage(exe, &error);
+  if (!image) return BadFile(source + ": " + error);
+  if (image->size() < picshow::kDataStart) {
+    return BadFile(source + ": too short for a picture image (" + std::to_string(image->size()) +
+                   " bytes after the MZ header; the layout takes " + std::to_string(picshow::kDataStart) + ")");
   }
   return platform::RunProgram("picshow", platform::ProgramKind::kPictureProgram, [&](platform::Console& console) {
     pc::PcMachine pc(*profile, console);
     const std::optional<std::uint16_t> code_segment = pc.LoadProgram(*image);
-    if (!code_segment) throw platform::ProgramExit{1, "picshow: the image does not fit in memory\n"};
+    if (!code_segment)
+      throw platform::ProgramExit{kBadFileExitCode, "picshow: " + source + ": the image does not fit in memory\n"};
     picshow::Program program{&pc, *code_segment, static_cast<std::uint32_t>(image->size())};
     return picshow::RunPicshow(program);
   });

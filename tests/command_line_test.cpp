@@ -66,12 +66,18 @@ TEST(CommandLine, AnUnknownOptionIsAUsageErrorWithItsOwnCode) {
   }
 }
 
-TEST(CommandLine, TheProgramsTakeNoOtherArgument) {
-  for (const Command& c : {kCommands[0], kCommands[1]}) {
+TEST(CommandLine, ReaderTakesNoOtherArgumentAndPicshowOneFileAtMost) {
+  struct Case {
+    const Command& command;
+    std::vector<std::string> args;
+    const char* says;
+  };
+  for (const Case& c : {Case{kCommands[0], {"ZAVOVU.EXE"}, "takes no arguments, only --help or --version"},
+                        Case{kCommands[1], {"ONE.EXE", "TWO.EXE"}, "takes one FILE at most"}}) {
     testsupport::TempTree dir;
-    const auto run = RunIn(dir, c, {"ZAVOVU.EXE"});
-    EXPECT_EQ(run.exit_code, 64) << c.name;
-    EXPECT_EQ(run.err, std::string(c.name) + ": takes no arguments, only --help or --version\nTry '" + c.name +
+    const auto run = RunIn(dir, c.command, c.args);
+    EXPECT_EQ(run.exit_code, 64) << c.command.name;
+    EXPECT_EQ(run.err, std::string(c.command.name) + ": " + c.says + "\nTry '" + c.command.name +
                            " --help' for more information.\n");
   }
 }

@@ -95,7 +95,7 @@ TEST(VideoPicture, EachGraphicsModeAsTheMonitorShowsIt) {
     const pc::PixelFrame frame = pc::PictureOfVideo(pc.video()).value();
     EXPECT_EQ(frame.width, 720);
     EXPECT_EQ(frame.height, 348);
-    EXPECT_EQ(frame.pixels[7 * 720], 0xFFFFFFu);
+    EXPECT_EQ(frame.pixels[7 * 720], 0xAAAAAAu) << "a lit dot at normal intensity";
     pc.Out(0x3B8, 0x8A);
     EXPECT_EQ(pc::PictureOfVideo(pc.video())->pixels[7 * 720], 0u) << "page 1 is shown now";
     pc.Out(0x3B8, 0x02);

@@ -22,6 +22,7 @@ zavovu_test(picshow_program_tests
   LIBS pc_machine platform)
 target_compile_definitions(picshow_program_tests PRIVATE
   PICSHOW_PROGRAM="${ZAVOVU_BIN_DIR}/picshow"
+  PICTURE_IMAGE="${ZAVOVU_BIN_DIR}/PICSHOW.EXE"
   SCENE_PICTURE="${CMAKE_BINARY_DIR}/generated/scene.png")
 add_dependencies(picshow_program_tests picshow)
 

@@ -38,6 +38,8 @@ TEST(DetectAdapter, EveryProfileInEveryModeItsBiosSets) {
       {"ega", 0x10, picshow::kEga, "EGA in its graphics"},
       {"ega", 0x07, picshow::kNoAdapter, "EGA in mono text"},
       {"ega", 0x07, picshow::kHercules, "EGA in mono text with a retrace bit", WithHerculesRetrace},
+      {"mcga", 0x03, picshow::kCga, "MCGA: 13h without 12h, no EGA modes"},
+      {"mcga", 0x06, picshow::kCga, "MCGA in CGA graphics"},
       {"cga", 0x03, picshow::kCga, "CGA in text"},
       {"cga", 0x06, picshow::kCga, "CGA in graphics"},
       {"hercules", 0x07, picshow::kHercules, "Hercules"},

@@ -231,9 +231,10 @@ TEST(PaintPicture, OnePlanePictureOnCgaAndHerculesBanks) {
     std::uint16_t kind;
     std::uint16_t segment;
     std::uint16_t line1;  // offset of screen line 1
+    std::uint32_t lit;    // colour 15 on the CGA; normal intensity on the Hercules card
   };
-  for (const Case& c :
-       std::vector<Case>{{"cga", picshow::kCga, 0xB800, 0x2000}, {"hercules", picshow::kHercules, 0xB000, 0x2000}}) {
+  for (const Case& c : std::vector<Case>{{"cga", picshow::kCga, 0xB800, 0x2000, 0xFFFFFF},
+                                         {"hercules", picshow::kHercules, 0xB000, 0x2000, 0xAAAAAA}}) {
     PictureFields f;
     f.width = 16;
     f.height = 2;
@@ -247,9 +248,9 @@ TEST(PaintPicture, OnePlanePictureOnCgaAndHerculesBanks) {
     EXPECT_EQ(rig.VideoByte(c.segment, c.line1), 0x24) << c.profile;
     EXPECT_EQ(rig.VideoByte(c.segment, static_cast<std::uint16_t>(c.line1 + 1)), 0x18) << c.profile;
     const pc::PixelFrame frame = pc::PictureOfVideo(rig.pc->video()).value();
-    EXPECT_EQ(frame.pixels[0], 0xFFFFFFu) << c.profile;
+    EXPECT_EQ(frame.pixels[0], c.lit) << c.profile;
     EXPECT_EQ(frame.pixels[1], 0x000000u) << c.profile;
-    EXPECT_EQ(frame.pixels[static_cast<std::size_t>(frame.width + 2)], 0xFFFFFFu) << c.profile << ": line 1";
+    EXPECT_EQ(frame.pixels[static_cast<std::size_t>(frame.width + 2)], c.lit) << c.profile << ": line 1";
   }
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/snapshot/png_file.h"
 
@@ -16,8 +18,9 @@ struct ProgramRun {
   int exit_code = -1;
 };
 
-ProgramRun RunPicshow(const std::string& settings) {
-  const std::string command = "env -u DISPLAY PC_DISPLAY=headless " + settings + " " PICSHOW_PROGRAM " 2>/dev/null";
+ProgramRun RunPicshow(const std::string& settings, const std::string& arguments = "") {
+  const std::string command =
+      "env -u DISPLAY PC_DISPLAY=headless " + settings + " " PICSHOW_PROGRAM " " + arguments + " 2>/dev/null";
   ProgramRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -77,6 +80,62 @@ TEST(PicshowProgram, AnUnknownAdapterIsNamedInTheMessage) {
   const ProgramRun run = RunPicshow("PC_ADAPTER=tandy");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.output, "") << "the message goes to standard error";
+}
+
+// picshow FILE: what it says and returns for a file it cannot show; the
+// message is one line on standard error.
+TEST(PicshowProgram, AFileItCannotShowGetsOneLineAndExitCode3) {
+  const std::string folder = ::testing::TempDir();
+  auto write = [&folder](const std::string& name, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(folder + name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return folder + name;
+  };
+  // An MZ header for 64 + 100 bytes: a valid executable, too short a picture.
+  std::vector<unsigned char> short_exe(164, 0);
+  short_exe[0] = 'M';
+  short_exe[1] = 'Z';
+  short_exe[2] = 164;
+  short_exe[4] = 1;
+  short_exe[8] = 4;
+  std::vector<unsigned char> cut_exe = short_exe;
+  cut_exe.resize(100);
+  struct Case {
+    std::string file;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {folder + "no-such-picture.exe", "cannot open it"},
+      {write("not-mz.exe", {'Z', 'M', 1, 2, 3}), "not an MZ executable"},
+      {write("empty.exe", {}), "not an MZ executable"},
+      {write("short.exe", short_exe), "too short for a picture image"},
+      {write("cut.exe", cut_exe), "shorter than its header says"},
+      {folder, "is a directory"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = "env -u DISPLAY PC_DISPLAY=headless PC_KEYS=x " PICSHOW_PROGRAM " '" + c.file +
+                                "' 2>&1 >/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string error_output;
+    char buffer[256];
+    std::size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) error_output.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3) << c.file;
+    EXPECT_NE(error_output.find(c.says), std::string::npos) << c.file << ": " << error_output;
+    EXPECT_EQ(error_output.find('\n'), error_output.size() - 1) << c.file << ": one line: " << error_output;
+  }
+}
+
+TEST(PicshowProgram, ShowsTheImageOfAFileLikeItsOwn) {
+  const std::string snapshot = ::testing::TempDir() + "picshow_file.png";
+  std::remove(snapshot.c_str());
+  const ProgramRun run = RunPicshow("PC_KEYS=x PC_SNAPSHOT=" + snapshot, PICTURE_IMAGE);
+  EXPECT_EQ(run.exit_code, 0);
+  const auto shown = platform::ReadPng(snapshot, nullptr);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->width, 320);
 }
 
 }  // namespace

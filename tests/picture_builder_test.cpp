@@ -65,7 +65,7 @@ TEST(BuildPictureProgram, WritesTheWholeLayout) {
 
   const Bytes image(exe.begin() + 64, exe.end());
   EXPECT_EQ(Bytes(image.begin(), image.begin() + 3), (Bytes{0xE9, 0x9D, 0x07}));
-  EXPECT_EQ(WordAt(image, 3) | (WordAt(image, 5) << 16), 0x0001A7CE);
+  EXPECT_EQ(WordAt(image, 3) | (WordAt(image, 5) << 16), image.size()) << "the image's length, for the 8086 program";
   EXPECT_EQ(WordAt(image, 7), 0);
   struct Field {
     picshow::WordField field;
@@ -92,9 +92,12 @@ TEST(BuildPictureProgram, WritesTheWholeLayout) {
             (Bytes{0x61, 0x50, 0x52, 0x0F, 0x19, 0x06, 0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C}));
   EXPECT_EQ(Bytes(image.begin() + 0x794, image.begin() + 0x7A0),
             (Bytes{0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02, 0x57, 0x57, 0x02, 0x03, 0x00, 0x00}));
-  // mov ax, 4C00h; int 21h at the jump's target.
-  EXPECT_EQ(Bytes(image.begin() + 0x7A0, image.begin() + 0x7A5), (Bytes{0xB8, 0x00, 0x4C, 0xCD, 0x21}));
-  EXPECT_EQ(std::count(image.begin() + 0x7A5, image.begin() + 0xF80, 0), 0xF80 - 0x7A5);
+  // The display program at the jump's target, zeros after it up to the data.
+  const std::size_t code_end = 0x7A0 + tools::DisplayProgram.size();
+  ASSERT_LE(code_end, 0xD6Eu);
+  EXPECT_TRUE(std::equal(tools::DisplayProgram.begin(), tools::DisplayProgram.end(), image.begin() + 0x7A0));
+  EXPECT_EQ(std::count(image.begin() + static_cast<std::ptrdiff_t>(code_end), image.begin() + 0xF80, 0),
+            static_cast<std::ptrdiff_t>(0xF80 - code_end));
   for (std::size_t i = 0; i < 16; ++i) {
     const std::uint32_t rgb =
         (std::uint32_t{image[0x36 + 3 * i]} << 16) | (image[0x37 + 3 * i] << 8) | image[0x38 + 3 * i];
@@ -146,9 +149,10 @@ TEST(FitTextColours, RenumbersAPaletteWithoutThemAndRefusesTooMany) {
   EXPECT_FALSE(tools::FitTextColours(crowded, &error));
   EXPECT_NE(error.find("240"), std::string::npos) << error;
 
-  platform::IndexedPicture small = picture;
-  small.width = 160;
-  EXPECT_FALSE(tools::FitTextColours(small, &error));
+  platform::IndexedPicture outside = picture;
+  outside.indices[5] = 4;
+  EXPECT_FALSE(tools::FitTextColours(outside, &error));
+  EXPECT_NE(error.find("outside the palette"), std::string::npos) << error;
 }
 
 TEST(PictureFiles, PcxInputAndExtractionGiveTheSamePicture) {
@@ -173,6 +177,80 @@ TEST(PictureFiles, PcxInputAndExtractionGiveTheSamePicture) {
   huge[8] = huge[9] = huge[10] = huge[11] = 0xFF;  // 65536 x 65536, and no data for it
   huge[66] = huge[67] = 0xFF;
   EXPECT_FALSE(tools::DecodePcx(huge, &error));
+}
+
+platform::IndexedPicture Stripes(int width, int height, int colours) {
+  platform::IndexedPicture picture;
+  picture.width = width;
+  picture.height = height;
+  for (int i = 0; i < colours; ++i) picture.palette.push_back(0x0F1F2Fu * static_cast<std::uint32_t>(i + 1) & 0xFFFFFF);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) picture.indices.push_back(static_cast<std::uint8_t>((x * 3 + y + x / 5) % colours));
+  }
+  return picture;
+}
+
+TEST(BuildPictureProgram, EveryFormComesBackOutAsBuilt) {
+  struct Case {
+    int planes;
+    bool raw;
+    platform::IndexedPicture picture;
+    std::uint16_t bytes_per_line;
+  };
+  const std::vector<Case> cases = {
+      {1, false, Stripes(17, 3, 2), 3},   {1, true, Stripes(17, 3, 2), 3},  {2, false, Stripes(9, 2, 4), 2},
+      {3, true, Stripes(64, 4, 8), 8},    {4, false, Stripes(33, 5, 16), 5}, {4, true, Stripes(800, 2, 16), 100},
+      {8, false, Stripes(7, 3, 200), 7},  {8, true, Stripes(7, 3, 200), 7},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.picture.width) + "x" + std::to_string(c.picture.height) + ", " +
+                             std::to_string(c.planes) + " planes" + (c.raw ? ", raw" : "");
+    std::string error;
+    const auto exe = tools::BuildPictureProgram(c.picture, {c.planes, c.raw}, &error);
+    ASSERT_TRUE(exe) << what << ": " << error;
+    const Bytes image(exe->begin() + 64, exe->end());
+    EXPECT_EQ(WordAt(image, picshow::kPlanes.offset), c.planes) << what;
+    EXPECT_EQ(WordAt(image, picshow::kEncoding.offset), c.raw ? 1 : 2) << what;
+    EXPECT_EQ(WordAt(image, picshow::kBytesPerLine.offset), c.bytes_per_line) << what;
+    const auto back = tools::ExtractPicture(*exe, &error);
+    ASSERT_TRUE(back) << what << ": " << error;
+    EXPECT_EQ(back->width, c.picture.width) << what;
+    EXPECT_EQ(back->height, c.picture.height) << what;
+    std::vector<std::uint32_t> shown, drawn;
+    for (const std::uint8_t i : back->indices) shown.push_back(back->palette.at(i));
+    for (const std::uint8_t i : c.picture.indices) drawn.push_back(c.picture.palette.at(i));
+    EXPECT_EQ(shown, drawn) << what;
+  }
+}
+
+TEST(BuildPictureProgram, RefusesAPictureThatDoesNotFitItsFormNamingTheLimit) {
+  struct Case {
+    platform::IndexedPicture picture;
+    tools::PictureForm form;
+    const char* says;
+  };
+  std::vector<Case> cases = {
+      {Stripes(8, 2, 3), {1, false}, "at most 2 colours; this one has 3"},
+      {Stripes(8, 2, 9), {3, false}, "at most 8 colours"},
+      {Stripes(64, 2, 17), {4, true}, "at most 16 colours; this one has 17"},
+      {Stripes(8, 2, 4), {5, false}, "planes must be 1, 2, 3, 4 or 8"},
+      {Stripes(32768, 1, 2), {8, false}, "1 to 32767"},
+      {Stripes(30000, 20, 2), {8, true}, "DOS has room for"},
+  };
+  // Every other pixel C0h or more: two code bytes a pixel, more than a line may take.
+  platform::IndexedPicture coded = Stripes(20000, 1, 2);
+  coded.palette.assign(pc::kPcTextColors.begin(), pc::kPcTextColors.end());  // kept as it is
+  coded.palette.resize(256, 0);
+  for (std::size_t x = 0; x < coded.indices.size(); ++x) coded.indices[x] = static_cast<std::uint8_t>(x % 2 ? 0xC1 : 0xC2);
+  coded.palette[0xC1] = 0x123456;
+  coded.palette[0xC2] = 0x654321;
+  cases.push_back({coded, {8, false}, "64 KB - 16); try --raw"});
+  cases.push_back({Stripes(32767, 1, 2), {8, true}, "takes 32767 bytes; at most 32759 fit"});
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(tools::BuildPictureProgram(c.picture, c.form, &error)) << c.says;
+    EXPECT_NE(error.find(c.says), std::string::npos) << "expected \"" << c.says << "\", got \"" << error << "\"";
+  }
 }
 
 TEST(RenderScene, UsesTheFreeEntriesOnTheDacGrid) {

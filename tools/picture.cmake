@@ -3,10 +3,13 @@
 # embeds the same bytes (picshow/CMakeLists.txt).
 add_library(picture_builder STATIC
   ${CMAKE_CURRENT_LIST_DIR}/picture_builder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture_planes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pcx_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_render.cpp)
 target_include_directories(picture_builder PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(picture_builder PUBLIC pc_machine platform)
+# The display program it places at 07A0h (tools/display_program.cmake).
+zavovu_embed(picture_builder ${ZAVOVU_DISPLAY_PROGRAM} tools DisplayProgram)
 
 add_executable(picture_builder_tool ${CMAKE_CURRENT_LIST_DIR}/picture_builder_main.cpp)
 target_link_libraries(picture_builder_tool PRIVATE picture_builder)

@@ -1,13 +1,11 @@
-// Builds the PICSHOW program image around a 320x200 picture of up to 256
-// colours, and takes the picture back out of a built image.
+// Builds the PICSHOW program image around a picture, and takes the picture
+// back out of a built image.
 //
 // The file is an MZ executable with no relocations whose image holds the
-// picture header, the palette (entries 0-15 the sixteen text colours), the
-// two messages, the working storage, the Hercules CRTC tables, the code
-// area and the run-length coded lines from 0F80h. Until a display program
-// is assembled into the code area it holds a stub at 07A0h that exits to
-// DOS with code 0 (so the file never runs wild on a real machine); the rest
-// of the code area is zero.
+// picture header, the palette, the two messages, the working storage, the
+// Hercules CRTC tables, the 8086 display program at 07A0h (assembled from
+// picshow/display_program.asm at build time) and the picture's lines from
+// 0F80h, run-length coded or raw.
 #pragma once
 
 #include <array>
@@ -22,27 +20,59 @@
 
 namespace tools {
 
+// The picture PICSHOW.EXE carries.
 inline constexpr int kPictureWidth = 320;
 inline constexpr int kPictureHeight = 200;
 inline constexpr std::size_t kExeHeaderBytes = 64;
 
-// The picture with entries 0-15 the text colours. A palette that already
-// starts with them is kept as it is; otherwise the colours are renumbered,
-// the text colours to their own entries and the others from 16 on in
-// order of their old entries. Refused when more than 240 other colours
-// are used or the picture is not 320x200.
+// The assembled display program (embedded at build time).
+extern const std::span<const std::uint8_t> DisplayProgram;
+
+// How the picture is stored: 1 plane (two colours, 8 pixels a byte), 2 to
+// 4 bit-planes (4 to 16 colours, each plane line (width + 7) / 8 bytes),
+// or 8 (a byte a pixel, 256 colours); run-length coded or raw.
+struct PictureForm {
+  int planes = 8;
+  bool raw = false;
+};
+
+// The header fields as the image stores them.
+struct PictureHeader {
+  std::uint16_t width = kPictureWidth;
+  std::uint16_t height = kPictureHeight;
+  std::uint16_t bytes_per_line = kPictureWidth;
+  std::uint16_t planes = 8;
+  std::uint16_t encoding = 2;
+};
+
+// For 8 planes: the picture with entries 0-15 the text colours. A palette
+// that already starts with them is kept as it is; otherwise the colours
+// are renumbered, the text colours to their own entries and the others
+// from 16 on in order of their old entries. Refused when more than 240
+// other colours are used.
 std::optional<platform::IndexedPicture> FitTextColours(const platform::IndexedPicture& picture, std::string* error);
 
-// Run-length codes of picture lines of width bytes: runs of up to 63 that
-// never cross a line end; every value of C0h or more behind a run code.
+// Run-length codes of lines of width bytes: runs of up to 63 that never
+// cross a line end; every value of C0h or more behind a run code.
 std::vector<std::uint8_t> EncodeLines(std::span<const std::uint8_t> pixels, int width);
 
-// The whole PICSHOW.EXE.
-std::optional<std::vector<std::uint8_t>> BuildPictureProgram(const platform::IndexedPicture& picture,
-                                                             std::string* error);
+// The whole PICSHOW.EXE with the given header, palette (up to 256 entries,
+// 0xRRGGBB; the rest zero) and data as they are: for made-up images.
+std::vector<std::uint8_t> AssemblePictureProgram(const PictureHeader& header, std::span<const std::uint32_t> palette,
+                                                 std::span<const std::uint8_t> data);
 
-// The byte-per-pixel picture and palette of a built image, its lines
-// decoded one by one as the display program paints them.
+// The whole PICSHOW.EXE for a picture in a form, or nothing with the limit
+// it breaks in error.
+std::optional<std::vector<std::uint8_t>> BuildPictureProgram(const platform::IndexedPicture& picture,
+                                                             const PictureForm& form, std::string* error);
+inline std::optional<std::vector<std::uint8_t>> BuildPictureProgram(const platform::IndexedPicture& picture,
+                                                                    std::string* error) {
+  return BuildPictureProgram(picture, PictureForm{}, error);
+}
+
+// The picture and its palette (2, 4, 8, 16 or 256 entries as the planes
+// give) of a built image of any form, its lines decoded one by one as the
+// display program paints them.
 std::optional<platform::IndexedPicture> ExtractPicture(std::span<const std::uint8_t> exe, std::string* error);
 
 }  // namespace tools

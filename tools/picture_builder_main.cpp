@@ -1,7 +1,9 @@
-// picture_builder build PICTURE.png|PICTURE.pcx PICSHOW.EXE
-//   writes the picture program around a 320x200 picture of up to 256 colours.
+// picture_builder build [--planes 1|2|3|4|8] [--raw] PICTURE.png|PICTURE.pcx PICSHOW.EXE
+//   writes the picture program around a picture: 8 planes (the default) a
+//   byte a pixel, up to 256 colours; 2 to 4 bit-planes, up to 4 to 16
+//   colours; 1 plane, two colours. Run-length coded unless --raw.
 // picture_builder extract PICSHOW.EXE PICTURE.png
-//   takes the picture back out as a palette PNG.
+//   takes the picture back out as a palette PNG, from an image of any form.
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -33,7 +35,7 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-int Build(const std::string& input, const std::string& output) {
+int Build(const std::string& input, const std::string& output, const tools::PictureForm& form) {
   std::string error;
   std::optional<platform::IndexedPicture> picture;
   if (EndsWith(input, ".pcx")) {
@@ -45,7 +47,7 @@ int Build(const std::string& input, const std::string& output) {
     picture = platform::ReadIndexedPng(input, &error);  // its reasons name the file
     if (!picture) return Fail(error);
   }
-  const auto exe = tools::BuildPictureProgram(*picture, &error);
+  const auto exe = tools::BuildPictureProgram(*picture, form, &error);
   if (!exe) return Fail(input + ": " + error);
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(exe->data()), static_cast<std::streamsize>(exe->size()));
@@ -64,28 +66,45 @@ int Extract(const std::string& input, const std::string& output) {
   return 0;
 }
 
-}  // namespace
-
-namespace {
 
 constexpr platform::CommandHelp kHelp{"picture_builder",
-                                      R"(Usage: picture_builder build PICTURE.png|PICTURE.pcx PICSHOW.EXE
+                                      R"(Usage: picture_builder build [--planes 1|2|3|4|8] [--raw] PICTURE.png|PICTURE.pcx PICSHOW.EXE
        picture_builder extract PICSHOW.EXE PICTURE.png
-build wraps a 320x200 picture of up to 256 colours into the picture
-program, a DOS executable that is also a picture file. extract takes the
-picture back out as a palette PNG.
+build wraps a picture into the picture program, a DOS executable that is
+also a picture file: 8 planes (the default) a byte a pixel, up to 256
+colours; 2 to 4 bit-planes, up to 4 to 16 colours; 1 plane, 2 colours.
+--raw stores the lines uncoded. extract takes the picture of an image of
+any form back out as a palette PNG.
 
 Exit codes: 0 written, 1 refused or unreadable, 2 usage error.
 )",
                                       platform::kToolUsageExit};
 
+int Usage() { return platform::UsageError(kHelp, "build takes a PICTURE and a PICSHOW.EXE, extract a PICSHOW.EXE and a PICTURE.png"); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp)) return *answered;
-  if (argc == 4 && std::string(argv[1]) == "build") return Build(argv[2], argv[3]);
-  if (argc == 4 && std::string(argv[1]) == "extract") return Extract(argv[2], argv[3]);
-  std::cerr << "usage: picture_builder build PICTURE.png|PICTURE.pcx PICSHOW.EXE\n"
-               "       picture_builder extract PICSHOW.EXE PICTURE.png\n";
-  return 2;
+  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--planes", "--raw"})) return *answered;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 3 && args[0] == "extract") return Extract(args[1], args[2]);
+  if (args.empty() || args[0] != "build") return Usage();
+  tools::PictureForm form;
+  std::vector<std::string> files;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--raw") {
+      form.raw = true;
+    } else if (args[i] == "--planes") {
+      if (++i == args.size()) return Usage();
+      const std::string& n = args[i];
+      if (n != "1" && n != "2" && n != "3" && n != "4" && n != "8") {
+        return platform::UsageError(kHelp, "--planes takes 1, 2, 3, 4 or 8, not \"" + n + "\"");
+      }
+      form.planes = std::stoi(n);
+    } else {
+      files.push_back(args[i]);
+    }
+  }
+  if (files.size() != 2) return Usage();
+  return Build(files[0], files[1], form);
 }

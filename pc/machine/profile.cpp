@@ -39,6 +39,23 @@ MachineProfile CgaProfile() {
   return p;
 }
 
+// IBM's MCGA (the smaller PS/2 models): a VGA-class BIOS with the state
+// service and a DAC, but of the graphics modes only the CGA's, 11h and
+// 13h, and no EGA planes; the picture program takes it for a CGA. Mode
+// 13h's 64 KB at A000h is not modelled: nothing here sets that mode.
+MachineProfile McgaProfile() {
+  MachineProfile p;
+  p.name = "mcga";
+  p.video_rom = true;
+  p.state_service = true;
+  // Modes 00h-06h, 11h and 13h.
+  p.mode_table = {0x7F, 0x00, 0x0A};
+  p.settable_modes = ModeBit(0x03) | ModeBit(0x06);
+  p.dac = true;
+  p.colour_memory_bytes = 32 * kKilobyte;
+  return p;
+}
+
 MachineProfile HerculesProfile() {
   MachineProfile p;
   p.name = "hercules";
@@ -70,12 +87,12 @@ MachineProfile NoVideoProfile() {
 
 std::optional<MachineProfile> FindMachineProfile(std::string_view name) {
   for (const MachineProfile& profile :
-       {VgaProfile(), EgaProfile(), CgaProfile(), HerculesProfile(), MonoProfile(), NoVideoProfile()}) {
+       {VgaProfile(), EgaProfile(), McgaProfile(), CgaProfile(), HerculesProfile(), MonoProfile(), NoVideoProfile()}) {
     if (profile.name == name) return profile;
   }
   return std::nullopt;
 }
 
-std::string MachineProfileNames() { return "vga, ega, cga, hercules, mono, none"; }
+std::string MachineProfileNames() { return "vga, ega, mcga, cga, hercules, mono, none"; }
 
 }  // namespace pc

@@ -43,9 +43,9 @@ struct MachineProfile {
 
 constexpr std::uint32_t ModeBit(std::uint8_t mode) { return std::uint32_t{1} << mode; }
 
-// The profiles by their PC_ADAPTER names: vga, ega, cga, hercules, mono, none.
+// The profiles by their PC_ADAPTER names: vga, ega, mcga, cga, hercules, mono, none.
 std::optional<MachineProfile> FindMachineProfile(std::string_view name);
-// The names, for messages: "vga, ega, cga, hercules, mono, none".
+// The names, for messages: "vga, ega, mcga, cga, hercules, mono, none".
 std::string MachineProfileNames();
 
 }  // namespace pc

@@ -5,6 +5,10 @@ namespace {
 
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
+// The Hercules card drives only the monitor's video line in graphics, not
+// its intensity line: a lit dot is as bright as normal text (attribute
+// 07h), not as intense text.
+constexpr std::uint32_t kHerculesDot = 0xAAAAAA;
 constexpr std::uint32_t kBankBytes = 0x2000;
 constexpr std::uint32_t kHerculesPageBytes = 0x8000;
 
@@ -74,7 +78,7 @@ std::optional<PixelFrame> PictureOfVideo(const PcVideo& video) {
     constexpr int kHeight = 348;
     if (!(video.hercules.mode_control & kVideoEnable)) return BlankFrame(kWidth, kHeight);
     const std::uint32_t page = (video.hercules.mode_control & kHerculesPage1) ? kHerculesPageBytes : 0;
-    return BitPlanePicture(video.mono_memory, page, kWidth, kHeight, 4, kWhite);
+    return BitPlanePicture(video.mono_memory, page, kWidth, kHeight, 4, kHerculesDot);
   }
   switch (video.bios_mode) {
     case 0x06:
