@@ -12,8 +12,10 @@
 // may use its own scrolling and never moves the cursor back for nothing.
 //
 // "ours" is the 16-colour mode, the one comparable with ncurses (both send
-// 30-37/90-97 and 40-47); "no shifts" is the same presenter with row
-// shifts off, and "24-bit" the mode used when COLORTERM says so. Every
+// 30-37/90-97 and 40-47), on xterm-256color as ncurses is, so with SU/SD;
+// "no SU/SD" is the same presenter as on the Linux console, which has
+// none; "no shifts" is the presenter with row shifts off, and "24-bit" the
+// mode used when COLORTERM says so. Every
 // case prints min / median / max bytes a step and how many steps sent
 // more than ncurses did for the same step. Then Google Benchmark times one
 // step of each kind (a present, and an ncurses refresh).
@@ -274,13 +276,15 @@ void DrawWithCurses(const Screen& s) {
 // ---- counting ---------------------------------------------------------------
 
 struct Bytes {
-  std::vector<std::size_t> ours, plain, truecolor, curses;
+  std::vector<std::size_t> ours, console, plain, truecolor, curses;
 };
 
-std::vector<std::size_t> PresenterSteps(const Sequence& seq, platform::ColorMode mode, bool scroll_rows) {
+std::vector<std::size_t> PresenterSteps(const Sequence& seq, platform::ColorMode mode, bool scroll_rows,
+                                        bool scroll_up_down = true) {
   platform::TerminalPresenter presenter;
   presenter.color_mode = mode;
   presenter.scroll_rows = scroll_rows;
+  presenter.scroll_up_down = scroll_up_down;
   std::vector<std::size_t> steps;
   std::string out;
   platform::PresentText(presenter, seq.screens[0], out);
@@ -365,6 +369,7 @@ int main(int argc, char** argv) {
     Bytes& b = cases["board: painted whole"];
     order.push_back("board: painted whole");
     b.ours.push_back(out.size());
+    b.console.push_back(out.size());
     b.plain.push_back(out.size());
     platform::TerminalPresenter truecolor;
     truecolor.color_mode = platform::ColorMode::kTrueColor;
@@ -379,6 +384,7 @@ int main(int argc, char** argv) {
   }
   for (const Sequence& seq : sequences) {
     const auto ours = PresenterSteps(seq, platform::ColorMode::kAnsi16, true);
+    const auto console = PresenterSteps(seq, platform::ColorMode::kAnsi16, true, false);
     const auto plain = PresenterSteps(seq, platform::ColorMode::kAnsi16, false);
     const auto truecolor = PresenterSteps(seq, platform::ColorMode::kTrueColor, true);
     const auto curses = CursesSteps(seq);
@@ -387,6 +393,7 @@ int main(int argc, char** argv) {
       if (!cases.count(kind)) order.push_back(kind);
       Bytes& b = cases[kind];
       b.ours.push_back(ours[k]);
+      b.console.push_back(console[k]);
       b.plain.push_back(plain[k]);
       b.truecolor.push_back(truecolor[k]);
       b.curses.push_back(curses[k]);
@@ -396,14 +403,21 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("Bytes a step, min / median / max (16 colours unless named; ncurses on xterm-256color)\n\n");
-  std::printf("| update | steps | ours | ncurses | steps over ncurses | ours, no row shifts | ours, 24-bit |\n");
-  std::printf("|---|---|---|---|---|---|---|\n");
+  std::printf(
+      "| update | steps | ours | ncurses | steps over ncurses | ours, no SU/SD (Linux console) | steps over ncurses "
+      "| ours, no row shifts | ours, 24-bit |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|\n");
   for (const std::string& kind : order) {
     const Bytes& b = cases[kind];
     int over = 0;
-    for (std::size_t k = 0; k < b.ours.size(); ++k) over += b.ours[k] > b.curses[k];
-    std::printf("| %s | %zu | %s | %s | %d | %s | %s |\n", kind.c_str(), b.ours.size(), Stats(b.ours).c_str(),
-                Stats(b.curses).c_str(), over, Stats(b.plain).c_str(), Stats(b.truecolor).c_str());
+    int console_over = 0;
+    for (std::size_t k = 0; k < b.ours.size(); ++k) {
+      over += b.ours[k] > b.curses[k];
+      console_over += b.console[k] > b.curses[k];
+    }
+    std::printf("| %s | %zu | %s | %s | %d | %s | %d | %s | %s |\n", kind.c_str(), b.ours.size(), Stats(b.ours).c_str(),
+                Stats(b.curses).c_str(), over, Stats(b.console).c_str(), console_over, Stats(b.plain).c_str(),
+                Stats(b.truecolor).c_str());
   }
   std::printf("\nmedians: one line Down %zu (ncurses %zu), one line Up %zu (ncurses %zu)\n\n",
               Median(cases["viewer: one line Down"].ours), Median(cases["viewer: one line Down"].curses),

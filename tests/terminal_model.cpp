@@ -174,6 +174,11 @@ void Csi(TerminalModel& m, bool private_marker, const std::vector<int>& params, 
       m.column = 0;
       break;
     }
+    case 'S':
+    case 'T':
+      // SU / SD: the region, wherever the cursor is; it stays.
+      ScrollRows(m, m.region_top, m.region_bottom, final_byte == 'S' ? n : -n);
+      break;
     case 'L':
     case 'M':
       if (m.row < m.region_top || m.row > m.region_bottom) {

@@ -106,12 +106,14 @@ struct Mode {
   ColorMode color;
   bool erase;
   int columns;
+  bool scroll_up_down = false;
 };
 const Mode kModes[] = {
     {"16 colours", ColorMode::kAnsi16, true, 80},
     {"24-bit", ColorMode::kTrueColor, true, 80},
     {"16 colours, no erase", ColorMode::kAnsi16, false, 80},
     {"16 colours, wide terminal", ColorMode::kAnsi16, true, 132},
+    {"16 colours, SU/SD", ColorMode::kAnsi16, true, 80, true},
 };
 
 TerminalPresenter MakePresenter(const Mode& mode) {
@@ -119,6 +121,7 @@ TerminalPresenter MakePresenter(const Mode& mode) {
   p.color_mode = mode.color;
   p.erase_fills_background = mode.erase;
   p.terminal_columns = mode.columns;
+  p.scroll_up_down = mode.scroll_up_down;
   return p;
 }
 
@@ -138,49 +141,68 @@ TEST(RowShift, TheBytesDoWhatTheModelOfTheScrollSays) {
   };
   std::mt19937 rng(5);
   std::uniform_int_distribution<int> any(0, 255);
-  for (const int fill : {1, 6, -1}) {
-    for (const Case& c : cases) {
-      Screen s{};
-      for (int i = 0; i < pc::kTextCells; ++i) {
-        s[static_cast<std::size_t>(2 * i)] = static_cast<std::uint8_t>('!' + any(rng) % 90);
-        s[static_cast<std::size_t>(2 * i + 1)] = static_cast<std::uint8_t>(any(rng) & 0x7F);
-      }
-      TerminalPresenter presenter;
-      std::string out;
-      PresentText(presenter, s, out);
-      TerminalModel model = FreshModel(pc::kTextColumns);
-      FeedTerminalModel(model, out);
-      // The pen's background is what the terminal erases in.
-      FeedTerminalModel(
-          model, fill < 0 ? "\x1b[0m"
-                          : "\x1b[" + BackgroundParameters(ColorMode::kAnsi16, static_cast<std::uint8_t>(fill)) + "m");
-      FeedTerminalModel(model, RowShiftBytes(c.shift));
-      TerminalCells expected{s, {}};
-      ApplyRowShift(expected, c.shift, fill);
-      const std::string where = "shift " + std::to_string(c.shift.top) + ".." + std::to_string(c.shift.bottom) +
-                                " by " + std::to_string(c.shift.amount) + " fill " + std::to_string(fill);
-      EXPECT_EQ(model.row, 0) << where;
-      EXPECT_EQ(model.column, 0) << where;
-      EXPECT_EQ(Problems(model), "") << where;
-      for (int i = 0; i < pc::kTextCells; ++i) {
-        const ModelCell& cell = model.At(i / pc::kTextColumns, i % pc::kTextColumns);
-        if (expected.unknown[static_cast<std::size_t>(i)]) {
-          EXPECT_EQ(cell.background, -1) << where << " cell " << i;
-          continue;
+  for (const bool scroll_up_down : {false, true}) {
+    for (const int fill : {1, 6, -1}) {
+      for (const Case& c : cases) {
+        Screen s{};
+        for (int i = 0; i < pc::kTextCells; ++i) {
+          s[static_cast<std::size_t>(2 * i)] = static_cast<std::uint8_t>('!' + any(rng) % 90);
+          s[static_cast<std::size_t>(2 * i + 1)] = static_cast<std::uint8_t>(any(rng) & 0x7F);
         }
-        const auto at = static_cast<std::size_t>(2 * i);
-        const std::uint8_t ch = expected.cells[at];
-        const std::uint8_t attr = expected.cells[at + 1];
-        if (ch == ' ') {
-          ASSERT_EQ(cell.ch, U' ') << where << " cell " << i;
-          ASSERT_EQ(cell.background, (attr >> 4) & 7) << where << " cell " << i;
-        } else {
-          ASSERT_EQ(cell.ch, pc::Cp437ToUnicode(ch)) << where << " cell " << i;
-          ASSERT_EQ(cell.foreground, attr & 15) << where << " cell " << i;
+        TerminalPresenter presenter;
+        std::string out;
+        PresentText(presenter, s, out);
+        TerminalModel model = FreshModel(pc::kTextColumns);
+        FeedTerminalModel(model, out);
+        // The pen's background is what the terminal erases in.
+        FeedTerminalModel(
+            model, fill < 0
+                       ? "\x1b[0m"
+                       : "\x1b[" + BackgroundParameters(ColorMode::kAnsi16, static_cast<std::uint8_t>(fill)) + "m");
+        FeedTerminalModel(model, RowShiftBytes(c.shift, scroll_up_down));
+        TerminalCells expected{s, {}};
+        ApplyRowShift(expected, c.shift, fill);
+        const std::string where = "shift " + std::to_string(c.shift.top) + ".." + std::to_string(c.shift.bottom) +
+                                  " by " + std::to_string(c.shift.amount) + " fill " + std::to_string(fill) +
+                                  (scroll_up_down ? " with SU/SD" : "");
+        EXPECT_EQ(model.row, 0) << where;
+        EXPECT_EQ(model.column, 0) << where;
+        EXPECT_EQ(Problems(model), "") << where;
+        for (int i = 0; i < pc::kTextCells; ++i) {
+          const ModelCell& cell = model.At(i / pc::kTextColumns, i % pc::kTextColumns);
+          if (expected.unknown[static_cast<std::size_t>(i)]) {
+            EXPECT_EQ(cell.background, -1) << where << " cell " << i;
+            continue;
+          }
+          const auto at = static_cast<std::size_t>(2 * i);
+          const std::uint8_t ch = expected.cells[at];
+          const std::uint8_t attr = expected.cells[at + 1];
+          if (ch == ' ') {
+            ASSERT_EQ(cell.ch, U' ') << where << " cell " << i;
+            ASSERT_EQ(cell.background, (attr >> 4) & 7) << where << " cell " << i;
+          } else {
+            ASSERT_EQ(cell.ch, pc::Cp437ToUnicode(ch)) << where << " cell " << i;
+            ASSERT_EQ(cell.foreground, attr & 15) << where << " cell " << i;
+          }
         }
       }
     }
   }
+}
+
+TEST(RowShift, ScrollUpAndDownOnlyWhereTheTerminalIsKnownToHaveThem) {
+  struct Case {
+    const char* term;
+    bool has;
+  };
+  const Case cases[] = {{"xterm-256color", true}, {"xterm", true},
+                        {"tmux-256color", true},  {"screen.xterm-256color", true},
+                        {"screen", true},         {"rxvt-unicode-256color", true},
+                        {"linux", false},         {"linux-16color", false},
+                        {"vt100", false},         {"vt220", false},
+                        {"dumb", false},          {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(HasScrollUpDown(c.term), c.has) << c.term;
+  EXPECT_FALSE(HasScrollUpDown(nullptr));
 }
 
 TEST(RowShift, TheViewerScrollsByEveryKeyAndTheTerminalFollows) {

@@ -7,6 +7,7 @@ zavovu_test(window_unit_tests
     ${CMAKE_CURRENT_LIST_DIR}/window_keys_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/key_agreement_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_scale_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_surface_test.cpp
   LIBS window_display)
 add_dependencies(window_unit_tests dump2png)
 target_compile_definitions(window_unit_tests PRIVATE DUMP2PNG_PATH="$<TARGET_FILE:dump2png>")
@@ -25,6 +26,22 @@ zavovu_test(window_display_tests KIND window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_display_test.cpp
   LIBS window_display window_xserver
   ENVIRONMENT ${window_sanitizer_environment})
+# Xvfb draws on the processor, so the window takes its surface there; the
+# same tests again on the texture path that a GPU gets.
+gtest_discover_tests(window_display_tests TEST_PREFIX "texture_path:"
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests DISCOVERY_TIMEOUT 30
+  PROPERTIES ENVIRONMENT "${window_sanitizer_environment};PC_WINDOW_PRESENT=texture")
+
+# The window's surface grabbed back against the snapshot picture, on the
+# real title board and menus.
+zavovu_test(window_surface_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_surface_readback_test.cpp
+  LIBS window_display window_xserver reader_game
+  ENVIRONMENT ${window_sanitizer_environment})
+target_compile_definitions(window_surface_tests PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}")
+if(TARGET datafile)
+  add_dependencies(window_surface_tests datafile)
+endif()
 
 # A small program on the real display code, and the programs themselves.
 add_executable(window_probe ${CMAKE_CURRENT_LIST_DIR}/window_probe.cpp)

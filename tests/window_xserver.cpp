@@ -79,7 +79,8 @@ int ShiftOf(unsigned long mask) {
 
 }  // namespace
 
-bool StartXServer(XServer& server, int width, int height, std::string* error) {
+bool StartXServer(XServer& server, int width, int height, std::string* error,
+                  const std::vector<std::string>& extra_arguments) {
   int fds[2];
   if (pipe(fds) != 0) {
     *error = "pipe failed";
@@ -97,8 +98,11 @@ bool StartXServer(XServer& server, int width, int height, std::string* error) {
     const std::string fd = std::to_string(fds[1]);
     // No key repeat (-r): the typing tool may be scheduled late on a loaded
     // machine, and a key it holds past the repeat delay would come twice.
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
-           "-r", static_cast<char*>(nullptr));
+    std::vector<const char*> argv{"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                                  screen.c_str(), "-nolisten",  "tcp",      "-noreset", "-r"};
+    for (const std::string& argument : extra_arguments) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    execvp("Xvfb", const_cast<char* const*>(argv.data()));
     _exit(127);
   }
   close(fds[1]);

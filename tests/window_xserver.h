@@ -18,9 +18,11 @@ struct XServer {
   std::string display;  // ":N"
 };
 
-// Starts Xvfb with one screen of this size in 24-bit colour. False, with
-// the reason in error, when it cannot be started.
-bool StartXServer(XServer& server, int width, int height, std::string* error);
+// Starts Xvfb with one screen of this size in 24-bit colour, and any more
+// arguments given ("-extension", "MIT-SHM"). False, with the reason in
+// error, when it cannot be started.
+bool StartXServer(XServer& server, int width, int height, std::string* error,
+                  const std::vector<std::string>& extra_arguments = {});
 void StopXServer(XServer& server);
 
 // The mapped window whose title is this, if there is one; with a process

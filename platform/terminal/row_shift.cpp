@@ -1,6 +1,7 @@
 #include "platform/terminal/row_shift.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "pc/ansi_escape.h"
 #include "pc/attribute.h"
@@ -78,10 +79,11 @@ void ApplyRowShift(TerminalCells& t, const RowShift& s, int fill_background) {
   }
 }
 
-std::string RowShiftBytes(const RowShift& s) {
+std::string RowShiftBytes(const RowShift& s, bool scroll_up_down) {
   const int n = s.amount > 0 ? s.amount : -s.amount;
   // DECSTBM homes the cursor. Up: line feeds at the bottom margin, or DL
   // at the top one; down: reverse indexes at the top margin, or IL there.
+  // SU and SD scroll the region from where the cursor is, home included.
   std::string move;
   if (s.amount > 0) {
     std::string by_feed = DownFromHome(s.bottom) + std::string(static_cast<std::size_t>(n), '\n');
@@ -92,8 +94,22 @@ std::string RowShiftBytes(const RowShift& s) {
     std::string by_insert = DownFromHome(s.top) + pc::CsiCount(n, 'L');
     move = by_index.size() <= by_insert.size() ? by_index : by_insert;
   }
+  if (scroll_up_down) {
+    std::string by_scroll = pc::CsiCount(n, s.amount > 0 ? 'S' : 'T');
+    if (by_scroll.size() < move.size()) move = std::move(by_scroll);
+  }
   return std::string(pc::kCsi) + std::to_string(s.top + 1) + ";" + std::to_string(s.bottom + 1) + "r" + move +
          std::string(pc::kCsi) + "r";
+}
+
+bool HasScrollUpDown(const char* term) {
+  if (!term) return false;
+  const std::string_view name(term);
+  for (const std::string_view family :
+       {"xterm", "rxvt", "tmux", "screen", "vte", "gnome", "konsole", "alacritty", "foot", "kitty"}) {
+    if (name.substr(0, family.size()) == family) return true;
+  }
+  return false;
 }
 
 std::vector<RowShift> FindRowShifts(const TerminalCells& shown, pc::TextMemory wanted, int fill_background,
@@ -211,7 +227,7 @@ std::vector<RowShift> FindRowShifts(const TerminalCells& shown, pc::TextMemory w
 }
 
 ShiftPlan PlanRowShifts(const ShownCells& shown, pc::TextMemory wanted, int fill_background, const std::string& lead_in,
-                        const RepairCost& repair) {
+                        const RepairCost& repair, bool scroll_up_down) {
   constexpr int kMostShifts = 3;
   constexpr std::size_t kTried = 4;
   ShiftPlan plan;
@@ -223,7 +239,7 @@ ShiftPlan PlanRowShifts(const ShownCells& shown, pc::TextMemory wanted, int fill
     for (const RowShift& shift : FindRowShifts(plan.after, wanted, fill_background, kTried)) {
       ShiftPlan trial = plan;
       if (trial.shifts.empty()) trial.bytes = lead_in;
-      trial.bytes += RowShiftBytes(shift);
+      trial.bytes += RowShiftBytes(shift, scroll_up_down);
       ApplyRowShift(trial.after, shift, fill_background);
       trial.shifts.push_back(shift);
       trial.total = trial.bytes.size() + repair(trial.after, true);

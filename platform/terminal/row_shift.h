@@ -5,9 +5,11 @@
 // A shift sets a scroll region (DECSTBM), scrolls it with line feeds at its
 // bottom margin or reverse indexes at its top, or with DL/IL for longer
 // moves, and resets the region. All of these are VT100/VT102 and the Linux
-// console has every one (it has no SU/SD, so those are not used); left and
-// right margins are not, so a scroll always moves whole terminal rows, the
-// cells outside the part that moved included. The rows scrolled in are
+// console has every one. It has no SU/SD (CSI n S / T), which scroll the
+// region from wherever the cursor is; those are used only where the
+// terminal is known to have them. Left and right margins are not, so a
+// scroll always moves whole terminal rows, the cells outside the part that
+// moved included. The rows scrolled in are
 // erased in the current background on every terminal the presenter erases
 // on. Setting and resetting the region both put the cursor at home.
 //
@@ -52,7 +54,13 @@ struct TerminalCells {
 void ApplyRowShift(TerminalCells& terminal, const RowShift& shift, int fill_background);
 
 // The bytes of a shift, from any cursor position; the cursor ends at home.
-std::string RowShiftBytes(const RowShift& shift);
+// With scroll_up_down, SU/SD where they are shorter.
+std::string RowShiftBytes(const RowShift& shift, bool scroll_up_down = false);
+
+// Whether the terminal TERM names has SU and SD: xterm and the terminals
+// that answer to its name (VTE, Konsole, ...), rxvt, tmux and GNU screen.
+// Not the Linux console, nor a VT100 or one not named.
+bool HasScrollUpDown(const char* term);
 
 // Shifts worth trying, most promising first: for every distance and
 // direction, the band whose rows, once moved, would show the most of what
@@ -76,6 +84,6 @@ struct ShiftPlan {
 // (resetting colours on a terminal wider than the screen, so the rows
 // scrolled in past the screen's edge stay in the default colours).
 ShiftPlan PlanRowShifts(const ShownCells& shown, pc::TextMemory wanted, int fill_background, const std::string& lead_in,
-                        const RepairCost& repair);
+                        const RepairCost& repair, bool scroll_up_down = false);
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/program_exit.h"
+#include "platform/terminal/row_shift.h"
 #include "platform/terminal/terminal_pixels.h"
 #include "platform/terminal/utf8_probe.h"
 #include "platform/wait_clock.h"
@@ -96,6 +97,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(int input_fd, int output_
   console->presenter_.color_mode =
       EnvIs("COLORTERM", "truecolor", "24bit") ? ColorMode::kTrueColor : ColorMode::kAnsi16;
   console->presenter_.erase_fills_background = ErasesInBackground();
+  console->presenter_.scroll_up_down = HasScrollUpDown(std::getenv("TERM"));
   Utf8ProbeResult probe = ProbeUtf8(input_fd, output_fd);
   console->presenter_.seven_bit = !probe.decodes_utf8;
   console->probe_answer_late_ = !probe.answered;

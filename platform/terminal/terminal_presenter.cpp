@@ -324,7 +324,7 @@ CellMask ShiftRows(TerminalPresenter& p, pc::TextMemory cells, std::string& out)
       Writer{trial, cells, bytes, &terminal.unknown}.Present();
       return bytes.size();
     };
-    ShiftPlan plan = PlanRowShifts(p.shown, cells, way.fill, way.lead_in, repair);
+    ShiftPlan plan = PlanRowShifts(p.shown, cells, way.fill, way.lead_in, repair, p.scroll_up_down);
     if (!plan.shifts.empty() && (!chosen || plan.total < best.total)) {
       best = std::move(plan);
       chosen = &way;

@@ -43,6 +43,9 @@ struct TerminalPresenter {
   // Rows that moved are scrolled into place where that costs fewer bytes;
   // off, every changed cell is written (for comparisons).
   bool scroll_rows = true;
+  // The terminal has SU and SD (HasScrollUpDown), a little shorter than
+  // line feeds and reverse indexes at the region's edge.
+  bool scroll_up_down = false;
   // The terminal does not decode UTF-8: glyphs in seven bits.
   bool seven_bit = false;
 

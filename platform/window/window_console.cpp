@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "pc/attribute.h"
@@ -21,7 +22,9 @@ constexpr std::uint64_t kIdleWaitMs = 100;
 constexpr std::uint64_t kExactSleepNs = 2 * kNsPerMs;
 // Like the BIOS's buffer, though roomier: keys beyond it are dropped.
 constexpr std::size_t kKeyBufferBytes = 256;
-constexpr int kRowBytes = pc::kTextColumns * 2;
+// Dirty cells this close together in a row go to the desktop as one
+// rectangle: a rectangle's own cost outweighs a few clean cells in it.
+constexpr int kJoinGapCells = 2;
 
 }  // namespace
 
@@ -109,8 +112,9 @@ void WindowConsole::Shutdown() {
 
 std::optional<pc::PixelFrame> WindowConsole::ReadBackPicture() {
   auto frame = platform::ReadBackPicture(screen_);
-  // Switching render targets may leave the window's own buffer stale.
-  view_changed_ = true;
+  // Switching render targets may leave the window's own buffer stale; the
+  // surface is only read.
+  if (!screen_.on_surface) view_changed_ = true;
   return frame;
 }
 
@@ -134,21 +138,28 @@ std::optional<std::uint64_t> WindowConsole::MsToBlinkTurn(std::uint64_t now_ms) 
 void WindowConsole::Present() {
   if (shut_down_) return;
   bool changed = view_changed_;
+  bool whole = view_changed_;
   if (showing_pixels_ && pixels_) {
     if (pixels_changed_) {
+      // A picture is sent whole once, then sits still.
       ResizePicture(screen_, pixels_->width, pixels_->height, pixels_->aspect_x, pixels_->aspect_y);
       UploadPictureRows(screen_, pixels_->pixels, 0, pixels_->height - 1);
       pixels_changed_ = false;
       cells_drawn_ = false;
       changed = true;
+      whole = true;
     }
   } else if (text_) {
-    if (ResizePicture(screen_, pc::kTextPictureWidth, pc::kTextPictureHeight, 4, 3)) cells_drawn_ = false;
+    if (ResizePicture(screen_, pc::kTextPictureWidth, pc::kTextPictureHeight, 4, 3)) {
+      cells_drawn_ = false;
+      whole = true;
+    }
     changed = PresentText(NowMs()) || changed;
   }
   if (!changed) return;
-  PresentPicture(screen_);
+  PresentPicture(screen_, whole);
   ++presents_;
+  if (whole) ++whole_presents_;
   view_changed_ = false;
 }
 
@@ -157,32 +168,67 @@ bool WindowConsole::PresentText(std::uint64_t now_ms) {
   look.blink_lit = pc::BlinkLitAt(now_ms);
   look.cursor_shape = cursor_shape_;
   look.cursor_lit = pc::CursorLitAt(now_ms);
+  const bool blink_turned = look.blink_lit != drawn_look_.blink_lit;
   const bool cursor_shown = pc::MapCursorShape(cursor_shape_).shown;
   const bool cursor_turned =
       look.cursor_shape != drawn_look_.cursor_shape || (cursor_shown && look.cursor_lit != drawn_look_.cursor_lit);
+  const int cursor_cell = look.cursor_row * pc::kTextColumns + look.cursor_column;
+  const int drawn_cursor_cell = drawn_look_.cursor_row * pc::kTextColumns + drawn_look_.cursor_column;
   const pc::TextMemory cells = *text_;
-  int first = pc::kTextRows;
-  int last = -1;
+  // Only the cells that look different now: changed, blinking when the
+  // blink turned, or under the cursor when it turned or moved.
+  std::array<bool, pc::kTextCells> dirty{};
+  int dirty_count = 0;
   text_blinks_ = false;
-  for (int row = 0; row < pc::kTextRows; ++row) {
-    const std::uint8_t* now_row = cells.data() + row * kRowBytes;
-    bool row_blinks = false;
-    for (int col = 0; col < pc::kTextColumns; ++col) row_blinks = row_blinks || pc::Blinks(now_row[col * 2 + 1]);
-    text_blinks_ = text_blinks_ || row_blinks;
-    const bool changed = !cells_drawn_ || std::memcmp(now_row, drawn_cells_.data() + row * kRowBytes, kRowBytes) != 0 ||
-                         (row_blinks && look.blink_lit != drawn_look_.blink_lit) ||
-                         (cursor_turned && row == look.cursor_row);
-    if (!changed) continue;
-    if (row < first) first = row;
-    last = row;
+  for (int cell = 0; cell < pc::kTextCells; ++cell) {
+    const std::size_t at = static_cast<std::size_t>(cell) * 2;
+    const bool blinks = pc::Blinks(cells[at + 1]);
+    text_blinks_ = text_blinks_ || blinks;
+    const bool is_dirty =
+        !cells_drawn_ || cells[at] != drawn_cells_[at] || cells[at + 1] != drawn_cells_[at + 1] ||
+        (blinks && blink_turned) ||
+        ((cursor_turned || cursor_cell != drawn_cursor_cell) && (cell == cursor_cell || cell == drawn_cursor_cell));
+    dirty[static_cast<std::size_t>(cell)] = is_dirty;
+    dirty_count += is_dirty ? 1 : 0;
   }
   drawn_look_ = look;
-  if (last < 0) return false;
-  pc::DrawTextRows(cells, font_, look, first, last, text_pixels_);
-  UploadPictureRows(screen_, text_pixels_, first * pc::kGlyphHeight, (last + 1) * pc::kGlyphHeight - 1);
+  if (dirty_count == 0) return false;
+  if (dirty_count > pc::kTextCells / 2) {
+    pc::DrawTextRows(cells, font_, look, 0, pc::kTextRows - 1, text_pixels_);
+    UploadPictureRows(screen_, text_pixels_, 0, pc::kTextPictureHeight - 1);
+  } else {
+    UploadDirtyCells(cells, look, dirty);
+  }
   std::memcpy(drawn_cells_.data(), cells.data(), pc::kTextBytes);
   cells_drawn_ = true;
   return true;
+}
+
+void WindowConsole::UploadDirtyCells(pc::TextMemory cells, const pc::TextLook& look,
+                                     const std::array<bool, pc::kTextCells>& dirty) {
+  for (int row = 0; row < pc::kTextRows; ++row) {
+    const bool* in_row = dirty.data() + row * pc::kTextColumns;
+    if (std::find(in_row, in_row + pc::kTextColumns, true) == in_row + pc::kTextColumns) continue;
+    pc::DrawTextRows(cells, font_, look, row, row, text_pixels_);
+    // Runs of dirty cells, a short gap of clean ones joined in: each run
+    // is one rectangle for the desktop to take.
+    int col = 0;
+    while (col < pc::kTextColumns) {
+      if (!in_row[col]) {
+        ++col;
+        continue;
+      }
+      const int first = col;
+      int last = col;
+      for (int next = col + 1; next < pc::kTextColumns && next <= last + kJoinGapCells + 1; ++next) {
+        if (in_row[next]) last = next;
+      }
+      UploadPictureRect(screen_, text_pixels_,
+                        PictureRect{first * pc::kGlyphWidth, row * pc::kGlyphHeight,
+                                    (last - first + 1) * pc::kGlyphWidth, pc::kGlyphHeight});
+      col = last + 1;
+    }
+  }
 }
 
 void WindowConsole::PumpEvents() {

@@ -1,8 +1,8 @@
 // The PC shown in a desktop window: the text screen drawn through the VGA
 // font at 640x400, graphics pictures at their own resolution, both over a
 // 4:3 monitor shape. Keys typed into the window give PC key bytes. It
-// presents whenever the program waits, and only when something changed or
-// the blink phase turned; an idle program sleeps in the window's event wait.
+// presents whenever the program waits, and only the cells that changed or
+// whose blink turned; an idle program sleeps in the window's event wait.
 // Closing the window ends the program at once, as Ctrl-C does.
 #pragma once
 
@@ -46,8 +46,12 @@ class WindowConsole final : public Console {
   std::optional<pc::PixelFrame> ReadBackPicture();
   ViewRect PictureView() const;
   std::uint32_t WindowId() const;
-  // How many times the window was drawn.
+  // How many times the window was drawn, and how many of those drew all of
+  // it rather than the cells that changed.
   std::uint64_t presents() const { return presents_; }
+  std::uint64_t whole_presents() const { return whole_presents_; }
+  // Whether it draws into the window's surface (no GPU) or a texture.
+  bool DrawsOnSurface() const { return screen_.on_surface; }
 
  private:
   explicit WindowConsole(pc::VgaFont font) : font_(font) {}
@@ -55,6 +59,7 @@ class WindowConsole final : public Console {
   void Present();
   // Draws the cells that changed; true when any did.
   bool PresentText(std::uint64_t now_ms);
+  void UploadDirtyCells(pc::TextMemory cells, const pc::TextLook& look, const std::array<bool, pc::kTextCells>& dirty);
   void PumpEvents();
   void WaitForEvent(std::uint64_t now_ms, std::uint64_t timeout_ms);
   void HandleEvent(const SDL_Event& event);
@@ -81,6 +86,7 @@ class WindowConsole final : public Console {
   std::uint64_t start_ns_ = 0;
   std::uint64_t deadline_ns_ = 0;
   std::uint64_t presents_ = 0;
+  std::uint64_t whole_presents_ = 0;
   bool shut_down_ = false;
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pc/text_picture.h"
-#include "platform/window/x_errors.h"
+#include "platform/window/x11_errors.h"
 
 namespace platform {
 namespace {
@@ -15,10 +15,34 @@ namespace {
 constexpr int kMinimumWindowW = 320;
 constexpr int kMinimumWindowH = 240;
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGB888;  // 0x00RRGGBB in a 32-bit word
+constexpr unsigned int kGlRenderer = 0x1F01;             // glGetString's name for the driver
 
 bool Fail(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + SDL_GetError();
   return false;
+}
+
+// Hidden until it can be drawn in: an OpenGL renderer makes the window
+// anew, and a window shown before that would flash up and vanish, its
+// place taken by another.
+SDL_Window* NewWindow(const std::string& title, int width, int height) {
+  return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+}
+
+// Whether the renderer runs on the processor; an OpenGL one is asked for
+// its driver's name while its context is current.
+bool DrawsWithoutGpu(SDL_Renderer* renderer) {
+  if (!renderer) return true;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  const char* gl_renderer = nullptr;
+  if (info.name && std::string(info.name).rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext()) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (get_string) gl_renderer = reinterpret_cast<const char*>(get_string(kGlRenderer));
+  }
+  return IsSoftwareRenderer(info.name, info.flags, gl_renderer);
 }
 
 // Once shown, the desktop says how large its decorations are: where the
@@ -56,10 +80,11 @@ bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::strin
     return false;
   }
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
-  if (x11 && *x11) IgnoreStrayXErrors();
+  FilterX11Errors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::string where = std::string(x11 && *x11 ? " DISPLAY=" + std::string(x11) : "") +
                               (wayland && *wayland ? " WAYLAND_DISPLAY=" + std::string(wayland) : "");
+    UnfilterX11Errors();
     return Fail(error, "cannot open a window on the desktop at" + where);
   }
   screen.video_started = true;
@@ -69,26 +94,43 @@ bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::strin
                                              kMinimumWindowW, kMinimumWindowH);
   const int width = size.w;
   const int height = size.h;
-  // Hidden until it can be drawn in: an OpenGL renderer makes the window
-  // anew, and a window shown before that would flash up and vanish, its
-  // place taken by another.
-  screen.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  const auto setting = ParsePresentSetting(std::getenv("PC_WINDOW_PRESENT"));
+  if (!setting) {
+    if (error) *error = "PC_WINDOW_PRESENT must be surface, texture or auto";
+    CloseWindowScreen(screen);
+    return false;
+  }
+  screen.window = NewWindow(title, width, height);
   if (!screen.window) {
     Fail(error, "cannot open a window");
     CloseWindowScreen(screen);
     return false;
   }
-  SDL_SetWindowMinimumSize(screen.window, kMinimumWindowW, kMinimumWindowH);
-  screen.renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (!screen.renderer) {
-    screen.renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE);
+  if (*setting != PresentSetting::kSurface) {
+    screen.renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!screen.renderer) screen.renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (!screen.renderer) {
+  if (*setting == PresentSetting::kSurface || (*setting == PresentSetting::kAuto && DrawsWithoutGpu(screen.renderer))) {
+    if (screen.renderer) {
+      SDL_DestroyRenderer(screen.renderer);
+      screen.renderer = nullptr;
+    }
+    screen.on_surface = screen.window && AttachSurface(screen.window, screen.surface);
+    if (!screen.on_surface && *setting == PresentSetting::kSurface) {
+      Fail(error, "cannot draw in the window's surface");
+      CloseWindowScreen(screen);
+      return false;
+    }
+    if (!screen.on_surface && screen.window) {
+      screen.renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_TARGETTEXTURE);
+    }
+  }
+  if (!screen.window || (!screen.renderer && !screen.on_surface)) {
     Fail(error, "cannot draw in the window");
     CloseWindowScreen(screen);
     return false;
   }
+  SDL_SetWindowMinimumSize(screen.window, kMinimumWindowW, kMinimumWindowH);
   SDL_ShowWindow(screen.window);
   FitFrameToDesktop(screen.window, usable);
   SDL_StartTextInput();
@@ -100,6 +142,9 @@ void CloseWindowScreen(WindowScreen& screen) {
   if (screen.renderer) SDL_DestroyRenderer(screen.renderer);
   if (screen.window) SDL_DestroyWindow(screen.window);
   if (screen.video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // Quitting the video closed SDL's X connections, where a late error
+  // about the window would have surfaced.
+  UnfilterX11Errors();
   screen = WindowScreen{};
 }
 
@@ -113,6 +158,11 @@ void DropPicture(WindowScreen& screen) {
 bool ResizePicture(WindowScreen& screen, int width, int height, int aspect_x, int aspect_y) {
   screen.aspect_x = aspect_x;
   screen.aspect_y = aspect_y;
+  if (screen.on_surface) {
+    screen.picture_w = width;
+    screen.picture_h = height;
+    return ResizeSurfacePicture(screen.surface, width, height);
+  }
   if (screen.texture && screen.picture_w == width && screen.picture_h == height) return false;
   if (screen.texture) SDL_DestroyTexture(screen.texture);
   screen.texture = SDL_CreateTexture(screen.renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -124,10 +174,19 @@ bool ResizePicture(WindowScreen& screen, int width, int height, int aspect_x, in
 }
 
 void UploadPictureRows(WindowScreen& screen, std::span<const std::uint32_t> pixels, int first_row, int last_row) {
-  if (!screen.texture || first_row > last_row) return;
+  UploadPictureRect(screen, pixels, PictureRect{0, first_row, screen.picture_w, last_row - first_row + 1});
+}
+
+void UploadPictureRect(WindowScreen& screen, std::span<const std::uint32_t> pixels, const PictureRect& rect) {
   if (pixels.size() < static_cast<std::size_t>(screen.picture_w) * screen.picture_h) return;
-  const SDL_Rect rows{0, first_row, screen.picture_w, last_row - first_row + 1};
-  SDL_UpdateTexture(screen.texture, &rows, pixels.data() + static_cast<std::size_t>(first_row) * screen.picture_w,
+  if (rect.w <= 0 || rect.h <= 0) return;
+  if (screen.on_surface) {
+    CopyToSurfacePicture(screen.surface, pixels, rect);
+    return;
+  }
+  if (!screen.texture) return;
+  const SDL_Rect area{rect.x, rect.y, rect.w, rect.h};
+  SDL_UpdateTexture(screen.texture, &area, pixels.data() + static_cast<std::size_t>(rect.y) * screen.picture_w + rect.x,
                     screen.picture_w * static_cast<int>(sizeof(std::uint32_t)));
 }
 
@@ -135,10 +194,15 @@ ViewRect PictureView(const WindowScreen& screen) {
   int output_w = 0;
   int output_h = 0;
   if (screen.renderer) SDL_GetRendererOutputSize(screen.renderer, &output_w, &output_h);
+  if (screen.on_surface) SDL_GetWindowSizeInPixels(screen.window, &output_w, &output_h);
   return FitPicture(screen.picture_w, screen.aspect_x, screen.aspect_y, output_w, output_h);
 }
 
-void PresentPicture(WindowScreen& screen) {
+void PresentPicture(WindowScreen& screen, bool whole) {
+  if (screen.on_surface) {
+    PresentSurface(screen.window, screen.surface, PictureView(screen), whole);
+    return;
+  }
   if (!screen.renderer) return;
   SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(screen.renderer);
@@ -157,6 +221,14 @@ void ToggleFullScreen(WindowScreen& screen) {
 }
 
 std::optional<pc::PixelFrame> ReadBackPicture(WindowScreen& screen) {
+  if (screen.on_surface) {
+    auto frame = ReadBackSurface(screen.surface, PictureView(screen));
+    if (frame) {
+      frame->aspect_x = screen.aspect_x;
+      frame->aspect_y = screen.aspect_y;
+    }
+    return frame;
+  }
   if (!screen.texture) return std::nullopt;
   // Reading the window back gives only its viewport; a target texture of
   // the picture's own size gives every dot, whatever the window's size.

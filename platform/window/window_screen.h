@@ -1,6 +1,8 @@
-// The window itself: an SDL window and renderer, and one texture holding
-// the picture at its own resolution (640x400 for text), drawn over the
-// window at the monitor's 4:3 shape with black around it.
+// The window itself: an SDL window and either a renderer with one texture
+// holding the picture at its own resolution (640x400 for text), or, where
+// the renderer would have no GPU, the window's own surface. Either way the
+// picture is drawn over the window at the monitor's 4:3 shape with black
+// around it.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 
 #include "pc/pixel_frame.h"
 #include "platform/window/window_scale.h"
+#include "platform/window/window_surface.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -25,22 +28,29 @@ struct WindowScreen {
   int picture_h = 0;
   int aspect_x = 4;
   int aspect_y = 3;
+  // Drawn into the window's surface instead (no renderer, no texture).
+  bool on_surface = false;
+  WindowSurface surface;
   bool full_screen = false;
   bool video_started = false;
 };
 
 // Opens a window sized to a whole multiple of 640x480 that fits the
-// desktop. False, with the reason in error, when no window can be had.
+// desktop, drawn as PC_WINDOW_PRESENT says. False, with the reason in
+// error, when no window can be had.
 bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::string* error);
 void CloseWindowScreen(WindowScreen& screen);
 
 // Makes the picture texture this size, keeping it when it already is.
 // True when it was (re)made, so the caller must upload all of it.
 bool ResizePicture(WindowScreen& screen, int width, int height, int aspect_x, int aspect_y);
-// Copies rows first_row..last_row of a picture of 0xRRGGBB into the texture.
+// Copies rows first_row..last_row, or a rectangle, of a picture of
+// 0xRRGGBB into the window's copy of the picture.
 void UploadPictureRows(WindowScreen& screen, std::span<const std::uint32_t> pixels, int first_row, int last_row);
-// Draws the picture over the window and shows it.
-void PresentPicture(WindowScreen& screen);
+void UploadPictureRect(WindowScreen& screen, std::span<const std::uint32_t> pixels, const PictureRect& rect);
+// Draws the picture over the window and shows it: on the surface only what
+// was uploaded since, unless whole.
+void PresentPicture(WindowScreen& screen, bool whole);
 void ToggleFullScreen(WindowScreen& screen);
 // Forgets the texture (after the renderer lost it).
 void DropPicture(WindowScreen& screen);
