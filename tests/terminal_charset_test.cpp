@@ -45,7 +45,9 @@ TEST(Utf8Probe, TheAnswerIsTakenOutOfTheInputAndTheKeysAroundItKept) {
     for (const std::string& read : c.reads) ScanProbeAnswer(scan, read, keys);
     EndProbeScan(scan, keys);
     EXPECT_EQ(scan.answered, c.answered) << c.name;
-    if (c.answered) EXPECT_EQ(scan.column, c.column) << c.name;
+    if (c.answered) {
+      EXPECT_EQ(scan.column, c.column) << c.name;
+    }
     EXPECT_EQ(keys, c.keys) << c.name;
   }
 }
@@ -73,8 +75,12 @@ TEST(SevenBitGlyphs, EveryCodeHasAPrintableStandInAndLinesAreDrawnAsLines) {
     EXPECT_TRUE(glyph.ch >= 0x20 && glyph.ch < 0x7F) << "code " << code;
     // No glyph is left without its own stand-in ('?' is only for ? and ¿).
     const char32_t unicode = pc::Cp437ToUnicode(static_cast<std::uint8_t>(code));
-    if (unicode != U'?' && unicode != U'¿') EXPECT_NE(glyph.ch, '?') << "code " << code;
-    if (glyph.dec_graphics) EXPECT_TRUE(glyph.ch >= 0x60 && glyph.ch <= 0x7E) << "code " << code;
+    if (unicode != U'?' && unicode != U'¿') {
+      EXPECT_NE(glyph.ch, '?') << "code " << code;
+    }
+    if (glyph.dec_graphics) {
+      EXPECT_TRUE(glyph.ch >= 0x60 && glyph.ch <= 0x7E) << "code " << code;
+    }
   }
   struct Case {
     char32_t glyph;

@@ -235,7 +235,9 @@ TEST(TerminalPresenter, EveryCodeGoesOutAsItsGlyphAndNeverAsAControl) {
       const auto b = static_cast<unsigned char>(out[i]);
       EXPECT_FALSE(b == 0x7F || (b < 0x20 && b != 0x1B && b != '\r' && b != '\n' && b != '\b'))
           << mode.name << ": control byte " << int(b) << " at " << i;
-      if (mode.seven_bit) EXPECT_LT(b, 0x80) << mode.name << ": byte " << int(b) << " at " << i;
+      if (mode.seven_bit) {
+        EXPECT_LT(b, 0x80) << mode.name << ": byte " << int(b) << " at " << i;
+      }
     }
   }
 }
