@@ -63,6 +63,9 @@ Exit codes:
   3    FILE cannot be shown: missing, unreadable, not an MZ executable,
        or too short for a picture image
   64   an unknown option, or more than one FILE
+  74   PC_SNAPSHOT could not be written
+  78   a setting makes no sense: an unknown PC_DISPLAY or PC_ADAPTER, a
+       PC_KEYS that does not parse
   255  Ctrl-C, the window closed, or the headless keys ran out
 )",
                                       platform::kProgramUsageExit};

@@ -32,12 +32,15 @@ Settings (environment):
 
 Exit codes:
   0    Quit was chosen
-  1    no display: no terminal, an unknown PC_DISPLAY, no window
+  1    no display: not started in a terminal, or no window
   2-6, 100, 152, 203
        a run-time error stop: "Runtime error NNN at SSSS:OOOO." on
        standard output (2 no data file, 5 access denied, 100 a data file
        too short for an article, 203 out of memory)
   64   an unknown argument
+  74   PC_SNAPSHOT could not be written
+  78   a setting makes no sense: an unknown PC_DISPLAY, a PC_KEYS that
+       does not parse
   255  Ctrl-C, the window closed, or the headless keys ran out
 )",
                                       platform::kProgramUsageExit};
