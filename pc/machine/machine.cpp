@@ -1,6 +1,7 @@
 #include "pc/machine/machine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "pc/machine/vga_dac.h"
 #include "pc/machine/vga_sequencer.h"
@@ -40,7 +41,7 @@ PcMachine::PcMachine(const MachineProfile& profile, platform::Console& console)
     : console_(console), power_on_video_(MakePcVideo(profile)), video_(power_on_video_), ram_(kConventionalBytes, 0) {}
 
 void PcMachine::Reset() {
-  std::fill(ram_.begin(), ram_.end(), 0);
+  std::memset(ram_.data(), 0, ram_.size());
   // Vectors of the same size copy in place: nothing is reallocated.
   video_ = power_on_video_;
   now_us_ = 0;
