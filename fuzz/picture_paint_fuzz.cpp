@@ -57,7 +57,10 @@ class WatchedBus final : public pc::PcBus {
   void DisableInterrupts() override { pc_.DisableInterrupts(); }
   void EnableInterrupts() override { pc_.EnableInterrupts(); }
 
-  std::uint8_t ReadByte(std::uint16_t segment, std::uint16_t offset) override {
+  // The watch's own comparisons, run on every access, tell the fuzzer
+  // nothing about the painter: left out of its coverage.
+  __attribute__((no_sanitize("coverage"))) std::uint8_t ReadByte(std::uint16_t segment,
+                                                                std::uint16_t offset) override {
     if (armed_) {
       const std::uint32_t at = pc::LinearAddress(segment, offset);
       FUZZ_CHECK(at >= image_start_ && at - image_start_ < image_bytes_, "the painter read outside its image");
@@ -65,7 +68,8 @@ class WatchedBus final : public pc::PcBus {
     return pc_.ReadByte(segment, offset);
   }
 
-  void WriteByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) override {
+  __attribute__((no_sanitize("coverage"))) void WriteByte(std::uint16_t segment, std::uint16_t offset,
+                                                         std::uint8_t value) override {
     if (armed_) CheckWrite(segment, offset);
     pc_.WriteByte(segment, offset, value);
   }
@@ -150,10 +154,14 @@ void CheckPaintedLines(pc::PcMachine& pc, const picshow::Program& program, const
 
 }  // namespace
 
-// Every run builds a whole emulated PC, whose memory is too big for ASan's
-// quarantine to hold many of; recycling it at once halves the time a run
-// takes. The painter frees nothing, so no use after free is missed.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=0"; }
+// One emulated PC per profile for the whole process, reset before each
+// input: building one costs a megabyte of fresh memory, far more than a
+// painting does.
+struct Station {
+  platform::HeadlessConsole console;
+  pc::PcMachine pc;
+  explicit Station(const pc::MachineProfile& profile) : pc(profile, console) {}
+};
 
 // Input: a profile byte; Width, Height, BytesPerLine, Planes and Encoding as
 // little-endian words; then the picture data, placed at the data start.
@@ -173,11 +181,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PutWord(image, picshow::kEncoding, data + 9);
   image.insert(image.end(), data + kHeader, data + size);
 
-  platform::HeadlessConsole console;
-  auto pc = std::make_unique<pc::PcMachine>(*profile, console);
-  const auto code_segment = pc->LoadProgram(image);
+  static std::array<std::unique_ptr<Station>, kProfiles.size()> stations;
+  auto& station = stations[data[0] % kProfiles.size()];
+  if (!station) station = std::make_unique<Station>(*profile);
+  pc::PcMachine& pc = station->pc;
+  pc.Reset();
+  const auto code_segment = pc.LoadProgram(image);
   FUZZ_CHECK(code_segment.has_value(), "a small image did not load");
-  WatchedBus bus(*pc, *profile);
+  WatchedBus bus(pc, *profile);
   picshow::Program program{&bus, *code_segment, static_cast<std::uint32_t>(image.size())};
 
   picshow::WorkOutDataStart(program);
@@ -192,6 +203,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!picshow::SetUpMode(program)) return 0;
   bus.Arm(program);
   picshow::PaintPicture(program);
-  CheckPaintedLines(*pc, program, data + kHeader, size - kHeader);
+  CheckPaintedLines(pc, program, data + kHeader, size - kHeader);
   return 0;
 }

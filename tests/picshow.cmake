@@ -14,7 +14,7 @@ zavovu_test(picture_builder_tests
   LIBS picshow_logic picture_builder platform)
 
 zavovu_test(pc_video_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/pc_video_test.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/pc_video_test.cpp ${CMAKE_CURRENT_LIST_DIR}/pc_machine_reset_test.cpp
   LIBS pc_machine platform)
 
 zavovu_test(picshow_program_tests KIND program

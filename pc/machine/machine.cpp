@@ -1,6 +1,7 @@
 #include "pc/machine/machine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "pc/machine/vga_dac.h"
 #include "pc/machine/vga_sequencer.h"
@@ -37,7 +38,17 @@ bool IsSequencerPort(std::uint16_t port) { return port == kSequencerIndexPort ||
 }  // namespace
 
 PcMachine::PcMachine(const MachineProfile& profile, platform::Console& console)
-    : console_(console), video_(MakePcVideo(profile)), ram_(kConventionalBytes, 0) {}
+    : console_(console), power_on_video_(MakePcVideo(profile)), video_(power_on_video_), ram_(kConventionalBytes, 0) {}
+
+void PcMachine::Reset() {
+  std::memset(ram_.data(), 0, ram_.size());
+  // Vectors of the same size copy in place: nothing is reallocated.
+  video_ = power_on_video_;
+  now_us_ = 0;
+  interrupts_enabled_ = true;
+  dos_output_.clear();
+  blank_text_.fill(0);
+}
 
 std::optional<std::uint16_t> PcMachine::LoadProgram(std::span<const std::uint8_t> image) {
   const std::uint32_t start = LinearAddress(kLoadSegment, 0);

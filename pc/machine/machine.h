@@ -37,6 +37,11 @@ class PcMachine final : public PcBus {
   // kLoadSegment and returns that code segment; nothing if it does not fit.
   std::optional<std::uint16_t> LoadProgram(std::span<const std::uint8_t> image);
 
+  // Back to the state of power-on: memory, the adapter, its registers,
+  // the clock and the DOS output as a new machine of the same profile has
+  // them. Reuses the storage it has, so a run after it costs no allocation.
+  void Reset();
+
   std::uint8_t In(std::uint16_t port) override;
   void Out(std::uint16_t port, std::uint8_t value) override;
   std::uint8_t ReadByte(std::uint16_t segment, std::uint16_t offset) override;
@@ -61,6 +66,8 @@ class PcMachine final : public PcBus {
   void Present();
 
   platform::Console& console_;
+  // The adapter as it powered on, which Reset copies back.
+  PcVideo power_on_video_;
   PcVideo video_;
   std::vector<std::uint8_t> ram_;
   std::uint64_t now_us_ = 0;
