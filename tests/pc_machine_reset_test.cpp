@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <initializer_list>
 #include <vector>
 
 #include "pc/machine/machine.h"
@@ -39,10 +40,10 @@ void Use(pc::PcMachine& pc) {
   const std::vector<std::uint8_t> image = {0xEB, 0xFE, 'h', 'i', '$'};
   ASSERT_TRUE(pc.LoadProgram(image).has_value());
   Call(pc, 0x21, {.ax = 0x0900, .dx = 2, .ds = pc::kLoadSegment});
-  for (const std::uint16_t mode : {0x0007, 0x0006, 0x0010, 0x0012, 0x0013}) Call(pc, 0x10, {.ax = mode});
+  for (const std::uint16_t mode : std::initializer_list<std::uint16_t>{0x0007, 0x0006, 0x0010, 0x0012, 0x0013}) Call(pc, 0x10, {.ax = mode});
   Call(pc, 0x10, {.ax = 0x1000, .bx = 0x3F01});  // palette register 1 to white
   pc.Out(0x3C8, 5);
-  for (const std::uint8_t v : {1, 2, 3}) pc.Out(0x3C9, v);
+  for (const std::uint8_t v : std::initializer_list<std::uint8_t>{1, 2, 3}) pc.Out(0x3C9, v);
   pc.Out(0x3C6, 0x0F);
   pc.Out(0x3C4, 0x02);
   pc.Out(0x3C5, 0x03);
@@ -50,8 +51,8 @@ void Use(pc::PcMachine& pc) {
   pc.Out(0x3B8, 0x8A);
   pc.Out(0x3B4, 0x01);
   pc.Out(0x3B5, 0x77);
-  for (const std::uint16_t segment : {0x0000, 0x1000, 0x9000, 0xA000, 0xB000, 0xB800}) {
-    for (const std::uint16_t offset : {0x0000, 0x0001, 0x3FFF, 0x7FFF}) pc.WriteByte(segment, offset, 0x5A);
+  for (const std::uint16_t segment : std::initializer_list<std::uint16_t>{0x0000, 0x1000, 0x9000, 0xA000, 0xB000, 0xB800}) {
+    for (const std::uint16_t offset : std::initializer_list<std::uint16_t>{0x0000, 0x0001, 0x3FFF, 0x7FFF}) pc.WriteByte(segment, offset, 0x5A);
   }
   pc.DisableInterrupts();
   for (int i = 0; i < 200'000; ++i) pc.In(0x80);  // about four ticks
@@ -62,8 +63,8 @@ void Use(pc::PcMachine& pc) {
 std::vector<Observation> Observe(pc::PcMachine& pc) {
   std::vector<Observation> seen;
   const auto note = [&](std::string what, std::uint32_t value) { seen.push_back({std::move(what), value}); };
-  for (const std::uint16_t segment : {0x0000, 0x1000, 0x9000, 0xA000, 0xB000, 0xB800, 0xC000}) {
-    for (const std::uint16_t offset : {0x0000, 0x0001, 0x0100, 0x3FFF, 0x7FFF}) {
+  for (const std::uint16_t segment : std::initializer_list<std::uint16_t>{0x0000, 0x1000, 0x9000, 0xA000, 0xB000, 0xB800, 0xC000}) {
+    for (const std::uint16_t offset : std::initializer_list<std::uint16_t>{0x0000, 0x0001, 0x0100, 0x3FFF, 0x7FFF}) {
       note("memory " + Hex(segment) + ":" + Hex(offset), pc.ReadByte(segment, offset));
     }
   }
