@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "pc/machine/machine.h"
@@ -40,7 +40,8 @@ void Use(pc::PcMachine& pc) {
   const std::vector<std::uint8_t> image = {0xEB, 0xFE, 'h', 'i', '$'};
   ASSERT_TRUE(pc.LoadProgram(image).has_value());
   Call(pc, 0x21, {.ax = 0x0900, .dx = 2, .ds = pc::kLoadSegment});
-  for (const std::uint16_t mode : std::initializer_list<std::uint16_t>{0x0007, 0x0006, 0x0010, 0x0012, 0x0013}) Call(pc, 0x10, {.ax = mode});
+  for (const std::uint16_t mode : std::initializer_list<std::uint16_t>{0x0007, 0x0006, 0x0010, 0x0012, 0x0013})
+    Call(pc, 0x10, {.ax = mode});
   Call(pc, 0x10, {.ax = 0x1000, .bx = 0x3F01});  // palette register 1 to white
   pc.Out(0x3C8, 5);
   for (const std::uint8_t v : std::initializer_list<std::uint8_t>{1, 2, 3}) pc.Out(0x3C9, v);
@@ -51,8 +52,10 @@ void Use(pc::PcMachine& pc) {
   pc.Out(0x3B8, 0x8A);
   pc.Out(0x3B4, 0x01);
   pc.Out(0x3B5, 0x77);
-  for (const std::uint16_t segment : std::initializer_list<std::uint16_t>{0x0000, 0x1000, 0x9000, 0xA000, 0xB000, 0xB800}) {
-    for (const std::uint16_t offset : std::initializer_list<std::uint16_t>{0x0000, 0x0001, 0x3FFF, 0x7FFF}) pc.WriteByte(segment, offset, 0x5A);
+  for (const std::uint16_t segment :
+       std::initializer_list<std::uint16_t>{0x0000, 0x1000, 0x9000, 0xA000, 0xB000, 0xB800}) {
+    for (const std::uint16_t offset : std::initializer_list<std::uint16_t>{0x0000, 0x0001, 0x3FFF, 0x7FFF})
+      pc.WriteByte(segment, offset, 0x5A);
   }
   pc.DisableInterrupts();
   for (int i = 0; i < 200'000; ++i) pc.In(0x80);  // about four ticks
@@ -63,7 +66,8 @@ void Use(pc::PcMachine& pc) {
 std::vector<Observation> Observe(pc::PcMachine& pc) {
   std::vector<Observation> seen;
   const auto note = [&](std::string what, std::uint32_t value) { seen.push_back({std::move(what), value}); };
-  for (const std::uint16_t segment : std::initializer_list<std::uint16_t>{0x0000, 0x1000, 0x9000, 0xA000, 0xB000, 0xB800, 0xC000}) {
+  for (const std::uint16_t segment :
+       std::initializer_list<std::uint16_t>{0x0000, 0x1000, 0x9000, 0xA000, 0xB000, 0xB800, 0xC000}) {
     for (const std::uint16_t offset : std::initializer_list<std::uint16_t>{0x0000, 0x0001, 0x0100, 0x3FFF, 0x7FFF}) {
       note("memory " + Hex(segment) + ":" + Hex(offset), pc.ReadByte(segment, offset));
     }
@@ -91,7 +95,8 @@ std::vector<Observation> Observe(pc::PcMachine& pc) {
   if (const auto picture = pc::PictureOfVideo(pc.video())) {
     note("picture width", static_cast<std::uint32_t>(picture->width));
     note("picture height", static_cast<std::uint32_t>(picture->height));
-    for (std::size_t i = 0; i < picture->pixels.size(); i += 997) note("pixel " + std::to_string(i), picture->pixels[i]);
+    for (std::size_t i = 0; i < picture->pixels.size(); i += 997)
+      note("pixel " + std::to_string(i), picture->pixels[i]);
   } else if (const auto text = pc::TextOfVideo(pc.video())) {
     for (std::size_t i = 0; i < text->size(); i += 97) note("text byte " + std::to_string(i), (*text)[i]);
   } else {
@@ -134,8 +139,8 @@ TEST(MachineReset, TheUseChangesWhatIsObserved) {
     const char* profile;
     std::vector<std::string> changed;
   };
-  const std::vector<std::string> everywhere = {"memory 0000:0000", "memory 1000:0000", "memory 9000:3FFF",
-                                               "INT 1Ah CX:DX", "interrupts enabled", "DOS output bytes"};
+  const std::vector<std::string> everywhere = {"memory 0000:0000", "memory 1000:0000",   "memory 9000:3FFF",
+                                               "INT 1Ah CX:DX",    "interrupts enabled", "DOS output bytes"};
   const Case cases[] = {
       {"vga", {"INT 10h 0Fh AX", "memory A000:0000", "port 3C6h", "DAC entry 5 component 0", "map mask", "pixel 0"}},
       {"ega", {"INT 10h 0Fh AX", "memory A000:0001", "map mask", "pixel 0"}},
