@@ -63,6 +63,7 @@ add_library(platform STATIC
   ${platform_dir}/quote_text.cpp
   ${platform_dir}/headless/key_script.cpp
   ${platform_dir}/wait_clock.cpp
+  ${platform_dir}/text_damage.cpp
   ${platform_dir}/program_runner.cpp
   ${platform_dir}/window/window_keys.cpp
   ${platform_dir}/window/window_scale.cpp

@@ -1,8 +1,8 @@
 #include "platform/browser/browser_console.h"
 
-#include <cstring>
+#include <algorithm>
+#include <array>
 
-#include "pc/attribute.h"
 #include "platform/browser/browser_host.h"
 #include "platform/wait_clock.h"
 #include "platform/window/window_scale.h"
@@ -14,7 +14,6 @@ constexpr std::uint64_t kNsPerMs = 1'000'000;
 constexpr std::uint64_t kNsPerUs = 1'000;
 // Like the BIOS's buffer, though roomier: keys beyond it are dropped.
 constexpr std::size_t kKeyBufferBytes = 256;
-constexpr int kRowBytes = pc::kTextColumns * 2;
 constexpr double kForever = -1;
 
 BrowserConsole* g_active = nullptr;
@@ -38,23 +37,11 @@ BrowserConsole::~BrowserConsole() {
   if (g_active == this) g_active = nullptr;
 }
 
-void BrowserConsole::AttachText(pc::TextMemory cells) {
-  text_.emplace(cells);
-  showing_pixels_ = false;
-  cells_drawn_ = false;
-}
+void BrowserConsole::AttachText(pc::TextMemory cells) { platform::AttachText(shown_, cells); }
 
-void BrowserConsole::SetCursorShape(std::uint16_t shape) { cursor_shape_ = shape; }
+void BrowserConsole::SetCursorShape(std::uint16_t shape) { shown_.cursor_shape = shape; }
 
-void BrowserConsole::ShowPixels(const pc::PixelFrame& frame) {
-  pixels_ = frame;
-  // Dots a frame lacks are shown black rather than left to chance.
-  if (pixels_->width > 0 && pixels_->height > 0) {
-    pixels_->pixels.resize(static_cast<std::size_t>(pixels_->width) * pixels_->height, 0);
-  }
-  showing_pixels_ = true;
-  pixels_changed_ = true;
-}
+void BrowserConsole::ShowPixels(const pc::PixelFrame& frame) { platform::ShowPixels(shown_, frame); }
 
 bool BrowserConsole::KeyWaiting() {
   const bool was_busy = busy_since_poll_;
@@ -118,19 +105,8 @@ void BrowserConsole::Refit() {
 
 std::uint64_t BrowserConsole::NowMs() const { return (MonotonicNs() - start_ns_) / kNsPerMs; }
 
-std::optional<std::uint64_t> BrowserConsole::MsToBlinkTurn(std::uint64_t now_ms) const {
-  if (showing_pixels_ || !text_) return std::nullopt;
-  std::optional<std::uint64_t> next;
-  if (text_blinks_) next = pc::kBlinkHalfPeriodMs - now_ms % pc::kBlinkHalfPeriodMs;
-  if (pc::MapCursorShape(cursor_shape_).shown) {
-    const std::uint64_t cursor = pc::kCursorBlinkHalfPeriodMs - now_ms % pc::kCursorBlinkHalfPeriodMs;
-    if (!next || cursor < *next) next = cursor;
-  }
-  return next;
-}
-
 void BrowserConsole::WaitForEvent(double timeout_ms, bool for_key) {
-  if (const auto turn = MsToBlinkTurn(NowMs()); turn && (timeout_ms < 0 || *turn < timeout_ms)) {
+  if (const auto turn = MsToBlinkTurn(shown_, NowMs()); turn && (timeout_ms < 0 || *turn < timeout_ms)) {
     timeout_ms = static_cast<double>(*turn);
   }
   zavovu_host_sleep(timeout_ms, for_key ? 1 : 0);
@@ -138,49 +114,32 @@ void BrowserConsole::WaitForEvent(double timeout_ms, bool for_key) {
 
 void BrowserConsole::Present() {
   if (shut_down_) return;
-  if (showing_pixels_ && pixels_) {
-    if (!pixels_changed_) return;
-    SendRows(pixels_->pixels, pixels_->width, pixels_->height, 0, pixels_->height - 1, pixels_->aspect_x,
-             pixels_->aspect_y);
-    pixels_changed_ = false;
-    cells_drawn_ = false;
-  } else if (text_) {
+  if (shown_.showing_pixels && shown_.pixels) {
+    if (!shown_.pixels_changed) return;
+    const pc::PixelFrame& frame = *shown_.pixels;
+    SendRows(frame.pixels, frame.width, frame.height, 0, frame.height - 1, frame.aspect_x, frame.aspect_y);
+    shown_.pixels_changed = false;
+    shown_.damage.drawn = false;
+  } else if (shown_.text) {
     PresentText(NowMs());
   }
 }
 
 bool BrowserConsole::PresentText(std::uint64_t now_ms) {
-  pc::TextLook look;
-  look.blink_lit = pc::BlinkLitAt(now_ms);
-  look.cursor_shape = cursor_shape_;
-  look.cursor_lit = pc::CursorLitAt(now_ms);
-  const bool cursor_shown = pc::MapCursorShape(cursor_shape_).shown;
-  const bool cursor_turned = look.cursor_shape != drawn_look_.cursor_shape ||
-                             (cursor_shown && look.cursor_lit != drawn_look_.cursor_lit);
-  const pc::TextMemory cells = *text_;
-  int first = pc::kTextRows;
-  int last = -1;
-  text_blinks_ = false;
-  for (int row = 0; row < pc::kTextRows; ++row) {
-    const std::uint8_t* now_row = cells.data() + row * kRowBytes;
-    bool row_blinks = false;
-    for (int col = 0; col < pc::kTextColumns; ++col) row_blinks = row_blinks || pc::Blinks(now_row[col * 2 + 1]);
-    text_blinks_ = text_blinks_ || row_blinks;
-    const bool changed = !cells_drawn_ ||
-                         std::memcmp(now_row, drawn_cells_.data() + row * kRowBytes, kRowBytes) != 0 ||
-                         (row_blinks && look.blink_lit != drawn_look_.blink_lit) ||
-                         (cursor_turned && row == look.cursor_row);
-    if (!changed) continue;
-    if (row < first) first = row;
-    last = row;
-  }
-  drawn_look_ = look;
-  if (last < 0) return false;
+  const pc::TextLook look = LookAt(now_ms, shown_.cursor_shape);
+  const pc::TextMemory cells = *shown_.text;
+  std::array<bool, pc::kTextCells> dirty{};
+  if (FindDirtyCells(shown_.damage, cells, look, dirty) == 0) return false;
+  // The canvas takes whole lines: the rows from the first dirty cell's to
+  // the last's.
+  const auto first_cell = std::find(dirty.begin(), dirty.end(), true) - dirty.begin();
+  const auto last_cell = dirty.rend() - std::find(dirty.rbegin(), dirty.rend(), true) - 1;
+  const int first = static_cast<int>(first_cell) / pc::kTextColumns;
+  const int last = static_cast<int>(last_cell) / pc::kTextColumns;
   pc::DrawTextRows(cells, font_, look, first, last, text_pixels_);
   SendRows(text_pixels_, pc::kTextPictureWidth, pc::kTextPictureHeight, first * pc::kGlyphHeight,
            (last + 1) * pc::kGlyphHeight - 1, 4, 3);
-  std::memcpy(drawn_cells_.data(), cells.data(), pc::kTextBytes);
-  cells_drawn_ = true;
+  MarkDrawn(shown_.damage, cells);
   return true;
 }
 

@@ -7,7 +7,6 @@
 // program sleeps in the browser's event loop.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "pc/vga_font.h"
 #include "platform/console.h"
 #include "platform/key_buffer.h"
+#include "platform/text_damage.h"
 
 namespace platform {
 
@@ -31,8 +31,8 @@ class BrowserConsole final : public Console {
   std::uint8_t PeekKey() override;
   std::uint8_t ReadKey() override;
   void Wait(std::uint32_t microseconds) override;
-  std::optional<pc::TextMemory> AttachedText() const override { return text_; }
-  std::optional<pc::PixelFrame> LastPixels() const override { return pixels_; }
+  std::optional<pc::TextMemory> AttachedText() const override { return shown_.text; }
+  std::optional<pc::PixelFrame> LastPixels() const override { return shown_.pixels; }
   void Shutdown() override;
 
   // A key the page translated; it goes in whole, or is dropped when the
@@ -49,28 +49,18 @@ class BrowserConsole final : public Console {
   // Sleeps in the browser until a key comes or timeout_ms pass (never when
   // negative), waking for the blink's next turn.
   void WaitForEvent(double timeout_ms, bool for_key);
-  std::optional<std::uint64_t> MsToBlinkTurn(std::uint64_t now_ms) const;
   std::uint64_t NowMs() const;
 
   pc::VgaFont font_;
-  std::optional<pc::TextMemory> text_;
-  std::optional<pc::PixelFrame> pixels_;
-  bool showing_pixels_ = false;
-  bool pixels_changed_ = false;
-  // The text as last drawn, and how it looked.
+  ShownScreen shown_;
+  // The text as last drawn.
   std::vector<std::uint32_t> text_pixels_;
   std::vector<std::uint32_t> canvas_bytes_;
-  std::array<std::uint8_t, pc::kTextBytes> drawn_cells_{};
-  bool cells_drawn_ = false;
-  pc::TextLook drawn_look_;
-  bool text_blinks_ = false;
   // The size the page was last told, to fit it again on a resize.
   int shown_width_ = 0;
   int shown_height_ = 0;
   int shown_aspect_x_ = 4;
   int shown_aspect_y_ = 3;
-  // A freshly set mode shows the BIOS's underline cursor.
-  std::uint16_t cursor_shape_ = pc::kCursorUnderline;
   KeyQueue keys_;
   // The program worked (read a key, waited) since it last polled.
   bool busy_since_poll_ = true;

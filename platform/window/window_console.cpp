@@ -3,9 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 
-#include "pc/attribute.h"
 #include "platform/program_exit.h"
 #include "platform/wait_clock.h"
 #include "platform/window/window_keys.h"
@@ -42,23 +40,11 @@ WindowConsole::~WindowConsole() {
   if (!shut_down_) Shutdown();
 }
 
-void WindowConsole::AttachText(pc::TextMemory cells) {
-  text_.emplace(cells);
-  showing_pixels_ = false;
-  cells_drawn_ = false;
-}
+void WindowConsole::AttachText(pc::TextMemory cells) { platform::AttachText(shown_, cells); }
 
-void WindowConsole::SetCursorShape(std::uint16_t shape) { cursor_shape_ = shape; }
+void WindowConsole::SetCursorShape(std::uint16_t shape) { shown_.cursor_shape = shape; }
 
-void WindowConsole::ShowPixels(const pc::PixelFrame& frame) {
-  pixels_ = frame;
-  // Dots a frame lacks are shown black rather than left to chance.
-  if (pixels_->width > 0 && pixels_->height > 0) {
-    pixels_->pixels.resize(static_cast<std::size_t>(pixels_->width) * pixels_->height, 0);
-  }
-  showing_pixels_ = true;
-  pixels_changed_ = true;
-}
+void WindowConsole::ShowPixels(const pc::PixelFrame& frame) { platform::ShowPixels(shown_, frame); }
 
 bool WindowConsole::KeyWaiting() {
   PumpEvents();
@@ -124,34 +110,24 @@ std::uint32_t WindowConsole::WindowId() const { return screen_.window ? SDL_GetW
 
 std::uint64_t WindowConsole::NowMs() const { return (MonotonicNs() - start_ns_) / kNsPerMs; }
 
-std::optional<std::uint64_t> WindowConsole::MsToBlinkTurn(std::uint64_t now_ms) const {
-  if (showing_pixels_ || !text_) return std::nullopt;
-  std::optional<std::uint64_t> next;
-  if (text_blinks_) next = pc::kBlinkHalfPeriodMs - now_ms % pc::kBlinkHalfPeriodMs;
-  if (pc::MapCursorShape(cursor_shape_).shown) {
-    const std::uint64_t cursor = pc::kCursorBlinkHalfPeriodMs - now_ms % pc::kCursorBlinkHalfPeriodMs;
-    if (!next || cursor < *next) next = cursor;
-  }
-  return next;
-}
-
 void WindowConsole::Present() {
   if (shut_down_) return;
   bool changed = view_changed_;
   bool whole = view_changed_;
-  if (showing_pixels_ && pixels_) {
-    if (pixels_changed_) {
+  if (shown_.showing_pixels && shown_.pixels) {
+    if (shown_.pixels_changed) {
       // A picture is sent whole once, then sits still.
-      ResizePicture(screen_, pixels_->width, pixels_->height, pixels_->aspect_x, pixels_->aspect_y);
-      UploadPictureRows(screen_, pixels_->pixels, 0, pixels_->height - 1);
-      pixels_changed_ = false;
-      cells_drawn_ = false;
+      const pc::PixelFrame& frame = *shown_.pixels;
+      ResizePicture(screen_, frame.width, frame.height, frame.aspect_x, frame.aspect_y);
+      UploadPictureRows(screen_, frame.pixels, 0, frame.height - 1);
+      shown_.pixels_changed = false;
+      shown_.damage.drawn = false;
       changed = true;
       whole = true;
     }
-  } else if (text_) {
+  } else if (shown_.text) {
     if (ResizePicture(screen_, pc::kTextPictureWidth, pc::kTextPictureHeight, 4, 3)) {
-      cells_drawn_ = false;
+      shown_.damage.drawn = false;
       whole = true;
     }
     changed = PresentText(NowMs()) || changed;
@@ -164,34 +140,10 @@ void WindowConsole::Present() {
 }
 
 bool WindowConsole::PresentText(std::uint64_t now_ms) {
-  pc::TextLook look;
-  look.blink_lit = pc::BlinkLitAt(now_ms);
-  look.cursor_shape = cursor_shape_;
-  look.cursor_lit = pc::CursorLitAt(now_ms);
-  const bool blink_turned = look.blink_lit != drawn_look_.blink_lit;
-  const bool cursor_shown = pc::MapCursorShape(cursor_shape_).shown;
-  const bool cursor_turned =
-      look.cursor_shape != drawn_look_.cursor_shape || (cursor_shown && look.cursor_lit != drawn_look_.cursor_lit);
-  const int cursor_cell = look.cursor_row * pc::kTextColumns + look.cursor_column;
-  const int drawn_cursor_cell = drawn_look_.cursor_row * pc::kTextColumns + drawn_look_.cursor_column;
-  const pc::TextMemory cells = *text_;
-  // Only the cells that look different now: changed, blinking when the
-  // blink turned, or under the cursor when it turned or moved.
+  const pc::TextLook look = LookAt(now_ms, shown_.cursor_shape);
+  const pc::TextMemory cells = *shown_.text;
   std::array<bool, pc::kTextCells> dirty{};
-  int dirty_count = 0;
-  text_blinks_ = false;
-  for (int cell = 0; cell < pc::kTextCells; ++cell) {
-    const std::size_t at = static_cast<std::size_t>(cell) * 2;
-    const bool blinks = pc::Blinks(cells[at + 1]);
-    text_blinks_ = text_blinks_ || blinks;
-    const bool is_dirty =
-        !cells_drawn_ || cells[at] != drawn_cells_[at] || cells[at + 1] != drawn_cells_[at + 1] ||
-        (blinks && blink_turned) ||
-        ((cursor_turned || cursor_cell != drawn_cursor_cell) && (cell == cursor_cell || cell == drawn_cursor_cell));
-    dirty[static_cast<std::size_t>(cell)] = is_dirty;
-    dirty_count += is_dirty ? 1 : 0;
-  }
-  drawn_look_ = look;
+  const int dirty_count = FindDirtyCells(shown_.damage, cells, look, dirty);
   if (dirty_count == 0) return false;
   if (dirty_count > pc::kTextCells / 2) {
     pc::DrawTextRows(cells, font_, look, 0, pc::kTextRows - 1, text_pixels_);
@@ -199,8 +151,7 @@ bool WindowConsole::PresentText(std::uint64_t now_ms) {
   } else {
     UploadDirtyCells(cells, look, dirty);
   }
-  std::memcpy(drawn_cells_.data(), cells.data(), pc::kTextBytes);
-  cells_drawn_ = true;
+  MarkDrawn(shown_.damage, cells);
   return true;
 }
 
@@ -238,7 +189,7 @@ void WindowConsole::PumpEvents() {
 
 void WindowConsole::WaitForEvent(std::uint64_t now_ms, std::uint64_t timeout_ms) {
   if (shut_down_) return;
-  if (const auto turn = MsToBlinkTurn(now_ms); turn && *turn < timeout_ms) timeout_ms = *turn;
+  if (const auto turn = MsToBlinkTurn(shown_, now_ms); turn && *turn < timeout_ms) timeout_ms = *turn;
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms))) HandleEvent(event);
 }
@@ -282,8 +233,8 @@ void WindowConsole::HandleEvent(const SDL_Event& event) {
       DropPicture(screen_);
       [[fallthrough]];
     case SDL_RENDER_TARGETS_RESET:
-      cells_drawn_ = false;
-      pixels_changed_ = showing_pixels_;
+      shown_.damage.drawn = false;
+      shown_.pixels_changed = shown_.showing_pixels;
       view_changed_ = true;
       break;
     default:

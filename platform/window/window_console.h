@@ -17,6 +17,7 @@
 #include "pc/vga_font.h"
 #include "platform/console.h"
 #include "platform/key_buffer.h"
+#include "platform/text_damage.h"
 #include "platform/window/window_screen.h"
 
 union SDL_Event;
@@ -37,8 +38,8 @@ class WindowConsole final : public Console {
   std::uint8_t PeekKey() override;
   std::uint8_t ReadKey() override;
   void Wait(std::uint32_t microseconds) override;
-  std::optional<pc::TextMemory> AttachedText() const override { return text_; }
-  std::optional<pc::PixelFrame> LastPixels() const override { return pixels_; }
+  std::optional<pc::TextMemory> AttachedText() const override { return shown_.text; }
+  std::optional<pc::PixelFrame> LastPixels() const override { return shown_.pixels; }
   void Shutdown() override;
 
   // What the window shows, read back at the picture's own size (640x400
@@ -63,25 +64,14 @@ class WindowConsole final : public Console {
   void PumpEvents();
   void WaitForEvent(std::uint64_t now_ms, std::uint64_t timeout_ms);
   void HandleEvent(const SDL_Event& event);
-  // How long until the blink phase turns, when anything on screen blinks.
-  std::optional<std::uint64_t> MsToBlinkTurn(std::uint64_t now_ms) const;
   std::uint64_t NowMs() const;
 
   pc::VgaFont font_;
   WindowScreen screen_;
-  std::optional<pc::TextMemory> text_;
-  std::optional<pc::PixelFrame> pixels_;
-  bool showing_pixels_ = false;
-  bool pixels_changed_ = false;
+  ShownScreen shown_;
   bool view_changed_ = true;
-  // The text as last drawn into the picture, and how it looked.
+  // The text as last drawn into the picture.
   std::vector<std::uint32_t> text_pixels_;
-  std::array<std::uint8_t, pc::kTextBytes> drawn_cells_{};
-  bool cells_drawn_ = false;
-  pc::TextLook drawn_look_;
-  bool text_blinks_ = false;
-  // A freshly set mode shows the BIOS's underline cursor.
-  std::uint16_t cursor_shape_ = pc::kCursorUnderline;
   KeyQueue keys_;
   std::uint64_t start_ns_ = 0;
   std::uint64_t deadline_ns_ = 0;
