@@ -124,6 +124,22 @@ struct Finished {
   std::string screen;  // the last screen's text memory, 4,000 bytes
 };
 
+// Waits for the child to end, up to kRunLimit: its exit code (-1 when a
+// signal ended it), or nothing when it had to be killed.
+inline std::optional<int> AwaitExit(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // Runs the reader headless in dir with these keys. With as_nobody the
 // program runs as the unprivileged user "nobody" (needs root to switch).
 inline Finished RunHeadless(const RunDir& dir, const std::string& keys, bool as_nobody = false) {
@@ -148,18 +164,10 @@ inline Finished RunHeadless(const RunDir& dir, const std::string& keys, bool as_
     ::_exit(122);
   }
   Finished done;
-  const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return done;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const std::optional<int> code = AwaitExit(pid);
+  if (!code) return done;
   done.ended = true;
-  done.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  done.exit_code = *code;
   done.output = ReadAll(out);
   done.screen = platform::ParseTextSnapshot(ReadAll(snap)).value_or("");
   return done;

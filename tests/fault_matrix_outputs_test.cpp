@@ -49,18 +49,10 @@ Ran RunWith(const RunDir& dir, const std::string& program, const std::vector<std
     ::_exit(122);
   }
   Ran ran;
-  const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return ran;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const std::optional<int> code = AwaitExit(pid);
+  if (!code) return ran;
   ran.ended = true;
-  ran.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ran.exit_code = *code;
   ran.errors = ReadAll(err);
   return ran;
 }

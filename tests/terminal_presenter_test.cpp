@@ -2,14 +2,15 @@
 // small strict terminal model, and the model's cells must look like the
 // screen (a blank shows only its background), with nothing sent that a
 // terminal would take as a control.
-#include "pc/attribute.h"
 #include "platform/terminal/terminal_presenter.h"
+#include "pc/attribute.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "pc/cp437.h"
+#include "tests/presenter_modes.h"
 #include "tests/terminal_model.h"
 
 namespace platform {
@@ -88,22 +89,7 @@ std::string Problems(const TerminalModel& model) {
   return out;
 }
 
-// A terminal as the console leaves it for presenting: auto-wrap off.
-TerminalModel FreshModel(int columns = pc::kTextColumns, bool eight_bit = false) {
-  TerminalModel model = MakeTerminalModel(columns, pc::kTextRows);
-  model.eight_bit = eight_bit;
-  FeedTerminalModel(model, "\x1b[?7l");
-  return model;
-}
-
-struct Mode {
-  const char* name;
-  ColorMode color;
-  bool erase;
-  int columns;
-  bool seven_bit = false;  // a terminal that does not decode UTF-8
-};
-const Mode kModes[] = {
+const PresenterMode kModes[] = {
     {"16 colours", ColorMode::kAnsi16, true, 80},
     {"24-bit", ColorMode::kTrueColor, true, 80},
     {"16 colours, no erase", ColorMode::kAnsi16, false, 80},
@@ -112,17 +98,8 @@ const Mode kModes[] = {
     {"24-bit, 8-bit terminal, no erase", ColorMode::kTrueColor, false, 80, true},
 };
 
-TerminalPresenter MakePresenter(const Mode& mode) {
-  TerminalPresenter p;
-  p.color_mode = mode.color;
-  p.erase_fills_background = mode.erase;
-  p.terminal_columns = mode.columns;
-  p.seven_bit = mode.seven_bit;
-  return p;
-}
-
 TEST(TerminalPresenter, FullPaintAndEveryLaterPresentShowTheScreen) {
-  for (const Mode& mode : kModes) {
+  for (const PresenterMode& mode : kModes) {
     for (unsigned seed = 1; seed <= 4; ++seed) {
       std::mt19937 rng(seed);
       TerminalPresenter presenter = MakePresenter(mode);
@@ -179,7 +156,7 @@ TEST(TerminalPresenter, OneChangedCellSendsOnlyThatCell) {
   };
   const Case cases[] = {
       {0, 0, 'A', 0x1E}, {12, 40, 0xDB, 0x0C}, {24, 79, '*', 0x8F}, {24, 0, 0x01, 0x70}, {5, 79, 0xC4, 0x07}};
-  for (const Mode& mode : kModes) {
+  for (const PresenterMode& mode : kModes) {
     for (const Case& c : cases) {
       TerminalPresenter presenter = MakePresenter(mode);
       Screen screen = Filled(' ', 0x17);
@@ -206,7 +183,7 @@ TEST(TerminalPresenter, OneChangedCellSendsOnlyThatCell) {
 }
 
 TEST(TerminalPresenter, EveryCodeGoesOutAsItsGlyphAndNeverAsAControl) {
-  for (const Mode& mode : kModes) {
+  for (const PresenterMode& mode : kModes) {
     // All 256 codes in every attribute, in order, so every code sits at
     // many places and next to every other kind of cell.
     Screen screen{};

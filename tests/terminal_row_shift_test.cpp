@@ -10,6 +10,7 @@
 #include "pc/attribute.h"
 #include "pc/cp437.h"
 #include "platform/terminal/terminal_presenter.h"
+#include "tests/presenter_modes.h"
 #include "tests/terminal_model.h"
 
 namespace platform {
@@ -101,35 +102,13 @@ std::string Problems(const TerminalModel& model) {
   return out;
 }
 
-struct Mode {
-  const char* name;
-  ColorMode color;
-  bool erase;
-  int columns;
-  bool scroll_up_down = false;
-};
-const Mode kModes[] = {
+const PresenterMode kModes[] = {
     {"16 colours", ColorMode::kAnsi16, true, 80},
     {"24-bit", ColorMode::kTrueColor, true, 80},
     {"16 colours, no erase", ColorMode::kAnsi16, false, 80},
     {"16 colours, wide terminal", ColorMode::kAnsi16, true, 132},
-    {"16 colours, SU/SD", ColorMode::kAnsi16, true, 80, true},
+    {"16 colours, SU/SD", ColorMode::kAnsi16, true, 80, false, true},
 };
-
-TerminalPresenter MakePresenter(const Mode& mode) {
-  TerminalPresenter p;
-  p.color_mode = mode.color;
-  p.erase_fills_background = mode.erase;
-  p.terminal_columns = mode.columns;
-  p.scroll_up_down = mode.scroll_up_down;
-  return p;
-}
-
-TerminalModel FreshModel(int columns) {
-  TerminalModel model = MakeTerminalModel(columns, pc::kTextRows);
-  FeedTerminalModel(model, "\x1b[?7l");
-  return model;
-}
 
 TEST(RowShift, TheBytesDoWhatTheModelOfTheScrollSays) {
   struct Case {
@@ -212,7 +191,7 @@ TEST(RowShift, TheViewerScrollsByEveryKeyAndTheTerminalFollows) {
   };
   const Step steps[] = {{"Down", 1},   {"Down", 1}, {"PgDn", 15},  {"Up", -1},  {"PgDn", 15}, {"PgUp", -15},
                         {"End", 1000}, {"Up", -1},  {"PgUp", -15}, {"Home", 0}, {"PgDn", 15}, {"Down", 1}};
-  for (const Mode& mode : kModes) {
+  for (const PresenterMode& mode : kModes) {
     std::mt19937 rng(11);
     const Article article = MakeArticle(rng, 90);
     const int count = static_cast<int>(article.lines.size());
@@ -253,7 +232,7 @@ TEST(RowShift, TheViewerScrollsByEveryKeyAndTheTerminalFollows) {
 // whatever the presenter makes of them, the terminal must end up showing
 // the screen, and never for more bytes than writing the cells.
 TEST(RowShift, RandomBandsThatMoveAreShownExactlyAndNeverCostMore) {
-  for (const Mode& mode : kModes) {
+  for (const PresenterMode& mode : kModes) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
       std::mt19937 rng(seed);
       std::uniform_int_distribution<int> any(0, 255);
