@@ -3,20 +3,14 @@
 // snapshot's text dump drawn with blinking characters off, dot for dot.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert');
 const h = require('./harness.cjs');
 
 const BLINK_HALF_PERIOD_MS = 267;
 const TURNS = 8;
 
-let session;
-before(async () => { session = await h.openSession(); });
-after(async () => {
-  const strays = h.offLoopback(session.requests);
-  await session.close();
-  assert.deepStrictEqual(strays, [], 'requests left the loopback address');
-});
+const session = h.useSession();
 
 test('blinking cells turn at the PC rate and the rest stays', async () => {
   const native = h.runHeadless('reader', '', { dump: true });
@@ -24,7 +18,7 @@ test('blinking cells turn at the PC rate and the rest stays', async () => {
   const lit = native.png;
   const dark = h.blinkOffPicture(native.dumpFile);
   assert.notDeepStrictEqual(lit, dark, 'the board has no blinking character');
-  const page = await session.newPage();
+  const page = await session().newPage();
   for (const [phase, picture] of [['lit', lit], ['dark', dark], ['lit again', lit]]) {
     const result = await h.waitForCanvas(page, picture);
     assert.ok(result.same, `${phase}: ${result.why}`);

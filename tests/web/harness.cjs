@@ -4,11 +4,13 @@
 // headless for the pictures the page must match dot for dot.
 'use strict';
 
+const assert = require('node:assert');
 const { execFileSync, spawnSync } = require('child_process');
 const { createRequire } = require('module');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { before, after } = require('node:test');
 const { serveSite, LOOPBACK } = require('./static_server.cjs');
 
 // Set by tests/web.cmake.
@@ -77,6 +79,20 @@ async function openSession() {
     },
   };
   return session;
+}
+
+// One Chromium for a test file: opened before its tests, closed after
+// them, and no request made in it may have left the loopback address.
+// Gives the session to the tests through a getter, as it opens late.
+function useSession() {
+  let session;
+  before(async () => { session = await openSession(); });
+  after(async () => {
+    const strays = offLoopback(session.requests);
+    await session.close();
+    assert.deepStrictEqual(strays, [], 'requests left the loopback address');
+  });
+  return () => session;
 }
 
 // Only the loopback address (and the data URLs of the pictures compared).
@@ -210,6 +226,6 @@ async function waitForStatus(page, test, what, deadline = DEADLINE_MS) {
 }
 
 module.exports = {
-  SITE, BIN, TOOLS, OUT, DEADLINE_MS, openSession, offLoopback, typeKeys, runHeadless, blinkOffPicture,
+  SITE, BIN, TOOLS, OUT, DEADLINE_MS, openSession, useSession, offLoopback, typeKeys, runHeadless, blinkOffPicture,
   compareCanvas, waitForCanvas, status, waitForStatus,
 };

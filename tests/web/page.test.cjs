@@ -4,7 +4,7 @@
 // the PC takes are kept from the browser, and the touch pad types them.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
@@ -12,19 +12,13 @@ const h = require('./harness.cjs');
 
 const QUIT_AIM = '{Right}'.repeat(8);  // under QUIT; its first item quits
 
-let session;
-before(async () => { session = await h.openSession(); });
-after(async () => {
-  const strays = h.offLoopback(session.requests);
-  await session.close();
-  assert.deepStrictEqual(strays, [], 'requests left the loopback address');
-});
+const session = h.useSession();
 
 // What the program wrote, without the DOS line ends.
 const text = (s) => s.replace(/\r/g, '');
 
 test('every adapter on the page answers as picshow does natively', async () => {
-  const page = await session.newPage({ query: '?program=picshow' });
+  const page = await session().newPage({ query: '?program=picshow' });
   const adapters = await page.$$eval('#adapter option', (options) => options.map((o) => o.value));
   for (const adapter of adapters) {
     const native = h.runHeadless('picshow', 'x', { adapter });
@@ -47,7 +41,7 @@ const ENDINGS = [
 for (const c of ENDINGS) {
   test(`the magazine ended by ${c.name} says so and starts again without a reload`, async () => {
     const board = h.runHeadless('reader', '');
-    const page = await session.newPage();
+    const page = await session().newPage();
     await h.waitForStatus(page, (s) => s.draws > 0 && s.sleeping, 'the first frame');
     const navigations = [];
     page.on('framenavigated', (frame) => navigations.push(frame.url()));
@@ -89,7 +83,7 @@ for (const c of DATA_FILE_CASES) {
     }
     const native = h.runHeadless('reader', c.keys, { dataFile: nativeFile });
     assert.match(native.stdout, /^Runtime error \d{3} at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n$/);
-    const page = await session.newPage({
+    const page = await session().newPage({
       intercept: (url) => !url.endsWith('/ZAVOVU.EXE') ? null
         : bytes ? { status: 200, contentType: 'application/octet-stream', body: bytes }
           : { status: 404, contentType: 'text/plain', body: 'not found' },
@@ -114,7 +108,7 @@ for (const c of DATA_FILE_CASES) {
 }
 
 test('the keys the PC takes are kept from the browser; others are not', async () => {
-  const page = await session.newPage({ height: 300 });
+  const page = await session().newPage({ height: 300 });
   await h.waitForStatus(page, (s) => s.draws > 0 && s.sleeping, 'the first frame');
   await page.evaluate(() => {
     window.kept = [];
@@ -133,12 +127,12 @@ test('the keys the PC takes are kept from the browser; others are not', async ()
 });
 
 test('on a touch screen the pad types the same keys', async () => {
-  const plain = await session.newPage();
+  const plain = await session().newPage();
   assert.strictEqual(await plain.$eval('#pad', (e) => e.hidden), true, 'the pad shows without touch');
   await plain.close();
   const keys = '{Left}{Left}{Right}{Enter}{Down}';
   const native = h.runHeadless('reader', keys);
-  const page = await session.newPage({ touch: true, width: 800, height: 900 });
+  const page = await session().newPage({ touch: true, width: 800, height: 900 });
   assert.strictEqual(await page.$eval('#pad', (e) => e.hidden), false, 'no pad on a touch screen');
   await h.waitForStatus(page, (s) => s.draws > 0 && s.sleeping, 'the first frame');
   for (const name of ['ArrowLeft', 'ArrowLeft', 'ArrowRight', 'Enter', 'ArrowDown']) {
@@ -151,7 +145,7 @@ test('on a touch screen the pad types the same keys', async () => {
 
 test('a picture of the page for the README', async () => {
   const native = h.runHeadless('reader', '{Right}{Enter}');
-  const page = await session.newPage({ width: 800, height: 600 });
+  const page = await session().newPage({ width: 800, height: 600 });
   await h.waitForStatus(page, (s) => s.draws > 0 && s.sleeping, 'the first frame');
   await h.typeKeys(page, '{Right}{Enter}');
   assert.ok((await h.waitForCanvas(page, native.png)).same, 'the menu did not come up');

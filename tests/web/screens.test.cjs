@@ -2,7 +2,7 @@
 // keys, dot for dot: the canvas read back against the PNG.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert');
 const h = require('./harness.cjs');
 
@@ -15,19 +15,13 @@ const CASES = [
   { name: 'the picture at 320x200', program: 'picshow', keys: '' },
 ];
 
-let session;
-before(async () => { session = await h.openSession(); });
-after(async () => {
-  const strays = h.offLoopback(session.requests);
-  await session.close();
-  assert.deepStrictEqual(strays, [], 'requests left the loopback address');
-});
+const session = h.useSession();
 
 for (const c of CASES) {
   test(`${c.name} (${c.program} ${JSON.stringify(c.keys)})`, async () => {
     const native = h.runHeadless(c.program, c.keys);
     assert.ok(native.png, `the headless ${c.program} wrote no snapshot (exit ${native.code})`);
-    const page = await session.newPage({ query: c.program === 'picshow' ? '?program=picshow' : '' });
+    const page = await session().newPage({ query: c.program === 'picshow' ? '?program=picshow' : '' });
     // The first frame comes before any key, as the program starts.
     await h.waitForStatus(page, (s) => s.draws > 0 && s.sleeping, 'the first frame');
     await h.typeKeys(page, c.keys);

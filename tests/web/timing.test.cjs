@@ -2,7 +2,7 @@
 // terminal's real time, and an idle page that uses no processor.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert');
 const h = require('./harness.cjs');
 
@@ -17,16 +17,10 @@ const IDLE_TASK_SHARE = 0.01;
 // Loading and compiling the program, on a loaded machine.
 const FIRST_FRAME_LIMIT_MS = 10000;
 
-let session;
-before(async () => { session = await h.openSession(); });
-after(async () => {
-  const strays = h.offLoopback(session.requests);
-  await session.close();
-  assert.deepStrictEqual(strays, [], 'requests left the loopback address');
-});
+const session = h.useSession();
 
 test('the first frame comes soon after load', async () => {
-  const page = await session.newPage();
+  const page = await session().newPage();
   const s = await h.waitForStatus(page, (st) => st.firstDrawAt !== null, 'the first frame');
   console.log(`first frame ${s.firstDrawAt.toFixed(1)} ms after navigation`);
   assert.ok(s.firstDrawAt < FIRST_FRAME_LIMIT_MS, `first frame after ${s.firstDrawAt} ms`);
@@ -35,7 +29,7 @@ test('the first frame comes soon after load', async () => {
 
 test(`a shot lasts ${SHOT_MS} ms of wall time, within ${SHOT_TOLERANCE * 100}%`, async () => {
   const aimed = h.runHeadless('reader', CLEAR_AIM);
-  const page = await session.newPage();
+  const page = await session().newPage();
   await h.waitForStatus(page, (s) => s.draws > 0 && s.sleeping, 'the first frame');
   await h.typeKeys(page, CLEAR_AIM);
   assert.ok((await h.waitForCanvas(page, aimed.png)).same, 'the cannon did not reach its place');
@@ -76,13 +70,13 @@ const IDLE_CASES = [
 for (const c of IDLE_CASES) {
   test(`idle on ${c.name} for ${IDLE_SECONDS} s: no processor, ${c.draws.join(' to ')} draws`, async () => {
     const native = h.runHeadless('reader', c.keys);
-    const page = await session.newPage();
+    const page = await session().newPage();
     await h.waitForStatus(page, (s) => s.draws > 0 && s.sleeping, 'the first frame');
     await h.typeKeys(page, c.keys);
     assert.ok((await h.waitForCanvas(page, native.png)).same, `${c.name} did not come up`);
     const before = await h.status(page);
     // Beside it, at the same time, a page with nothing running at all.
-    const peer = await session.browser.newPage();
+    const peer = await session().browser.newPage();
     await peer.setContent('<p>nothing runs here</p>');
     const [busy, peerBusy] = await Promise.all([taskSeconds(page), taskSeconds(peer)]);
     await peer.close();
