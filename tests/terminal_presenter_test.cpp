@@ -16,8 +16,6 @@
 namespace platform {
 namespace {
 
-using Screen = std::array<std::uint8_t, pc::kTextBytes>;
-
 Screen Filled(std::uint8_t ch, std::uint8_t attr) {
   Screen s{};
   for (int i = 0; i < pc::kTextCells; ++i) {
@@ -47,40 +45,6 @@ Screen RandomScreen(std::mt19937& rng) {
     }
   }
   return s;
-}
-
-// The character a terminal shows for a code: its glyph, or on a terminal
-// without UTF-8 (the model in 8-bit mode) the glyph's seven-bit stand-in.
-char32_t ShownGlyph(const TerminalModel& model, std::uint8_t code) {
-  if (!model.eight_bit) return pc::Cp437ToUnicode(code);
-  const SevenBitGlyph glyph = SevenBitGlyphOf(code);
-  return glyph.dec_graphics ? DecGraphicsToUnicode(glyph.ch) : static_cast<char32_t>(glyph.ch);
-}
-
-// Where the model's cells do not look like the screen, as text.
-std::string Differences(const TerminalModel& model, const Screen& s) {
-  std::string out;
-  int shown = 0;
-  for (int i = 0; i < pc::kTextCells && shown < 5; ++i) {
-    const std::uint8_t ch = s[static_cast<std::size_t>(2 * i)];
-    const std::uint8_t attr = s[static_cast<std::size_t>(2 * i + 1)];
-    const ModelCell& cell = model.At(i / pc::kTextColumns, i % pc::kTextColumns);
-    bool same = cell.background == ((attr >> 4) & 7);
-    if (pc::IsBlankGlyph(ch)) {
-      same = same && (cell.ch == U' ' || cell.ch == U'\u00A0');
-    } else {
-      same = same && cell.ch == ShownGlyph(model, ch) && cell.foreground == (attr & 15) &&
-             cell.blink == ((attr & 0x80) != 0);
-    }
-    if (!same) {
-      char text[96];
-      std::snprintf(text, sizeof text, "row %d col %d: want %02X/%02X, got U+%04X fg %d bg %d blink %d; ", i / 80 + 1,
-                    i % 80 + 1, ch, attr, static_cast<unsigned>(cell.ch), cell.foreground, cell.background, cell.blink);
-      out += text;
-      ++shown;
-    }
-  }
-  return out;
 }
 
 std::string Problems(const TerminalModel& model) {

@@ -16,8 +16,6 @@
 namespace platform {
 namespace {
 
-using Screen = std::array<std::uint8_t, pc::kTextBytes>;
-
 void SetCell(Screen& s, int row, int column, std::uint8_t ch, std::uint8_t attr) {
   s[static_cast<std::size_t>((row * pc::kTextColumns + column) * 2)] = ch;
   s[static_cast<std::size_t>((row * pc::kTextColumns + column) * 2 + 1)] = attr;
@@ -69,30 +67,6 @@ Screen ViewerScreen(const Article& a, int top_line) {
   SetCell(s, 2 + thumb, 73, 0xDB, 0x0B);
   SetCell(s, 2 + thumb, 74, 0xDB, 0x0B);
   return s;
-}
-
-// Where the model does not look like the screen, as text (a blank shows
-// only its background).
-std::string Differences(const TerminalModel& model, const Screen& s) {
-  std::string out;
-  int shown = 0;
-  for (int i = 0; i < pc::kTextCells && shown < 4; ++i) {
-    const std::uint8_t ch = s[static_cast<std::size_t>(2 * i)];
-    const std::uint8_t attr = s[static_cast<std::size_t>(2 * i + 1)];
-    const ModelCell& cell = model.At(i / pc::kTextColumns, i % pc::kTextColumns);
-    bool same = cell.background == ((attr >> 4) & 7);
-    if (pc::IsBlankGlyph(ch)) {
-      same = same && (cell.ch == U' ' || cell.ch == U'\u00A0');
-    } else {
-      same = same && cell.ch == pc::Cp437ToUnicode(ch) && cell.foreground == (attr & 15) &&
-             cell.blink == ((attr & 0x80) != 0);
-    }
-    if (!same) {
-      out += "row " + std::to_string(i / 80 + 1) + " col " + std::to_string(i % 80 + 1) + "; ";
-      ++shown;
-    }
-  }
-  return out;
 }
 
 std::string Problems(const TerminalModel& model) {
