@@ -17,7 +17,7 @@ add_custom_target(mcga_bios DEPENDS ${ZAVOVU_MCGA_BIOS})
 
 zavovu_test(dosbox_matrix_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/dosbox_matrix_test.cpp
-  LIBS dosbox_driver picture_builder platform)
+  LIBS dosbox_driver picture_builder platform run_program)
 target_compile_definitions(dosbox_matrix_tests PRIVATE
   PICSHOW_PROGRAM="$<TARGET_FILE:picshow>"
   PICTURE_IMAGE="${ZAVOVU_BIN_DIR}/PICSHOW.EXE"

@@ -23,6 +23,7 @@
 
 #include "platform/snapshot/png_file.h"
 #include "tests/support/dosbox_driver.h"
+#include "tests/support/run_program.h"
 #include "tools/picture_builder.h"
 #include "tools/scene_render.h"
 
@@ -116,7 +117,6 @@ Bytes HandMadePlanes() {
                       0xC8, 0x66, 0xC2, 0x99, 0x18};  // line 2, plane 1 ends early
   return tools::AssemblePictureProgram({64, 0, 8, 4, 2}, kBoundaryColours, data);
 }
-
 
 std::map<std::string, Bytes> Images() {
   const platform::IndexedPicture scene = tools::RenderScene();
@@ -216,17 +216,18 @@ struct OurRun {
 
 OurRun RunPicshow(const std::string& exe_path, const std::string& adapter, const std::string& folder) {
   const std::string snapshot = folder + "/ours.png";
-  const std::string command = "env -u DISPLAY PC_DISPLAY=headless 'PC_KEYS= ' PC_ADAPTER=" + adapter +
-                              " PC_SNAPSHOT='" + snapshot + "' " PICSHOW_PROGRAM " '" + exe_path + "' 2>'" + folder +
-                              "/ours.err'";
+  // A space as the key, as DOSBox is given one; never in a window.
+  const testsupport::ProgramRun ran = testsupport::RunProgram({PICSHOW_PROGRAM,
+                                                               {exe_path},
+                                                               {},
+                                                               {{"DISPLAY", ""},
+                                                                {"PC_DISPLAY", "headless"},
+                                                                {"PC_KEYS", " "},
+                                                                {"PC_ADAPTER", adapter},
+                                                                {"PC_SNAPSHOT", snapshot}}});
   OurRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[256];
-  std::size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.output = ran.out;
+  run.exit_code = ran.exit_code;
   if (run.exit_code == 0) run.picture = platform::ReadPng(snapshot, nullptr);
   return run;
 }

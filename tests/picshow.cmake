@@ -19,7 +19,7 @@ zavovu_test(pc_video_tests
 
 zavovu_test(picshow_program_tests KIND program
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/picshow_program_test.cpp
-  LIBS pc_machine platform)
+  LIBS pc_machine platform run_program)
 target_compile_definitions(picshow_program_tests PRIVATE
   PICSHOW_PROGRAM="${ZAVOVU_BIN_DIR}/picshow"
   PICTURE_IMAGE="${ZAVOVU_BIN_DIR}/PICSHOW.EXE"

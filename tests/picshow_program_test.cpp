@@ -1,35 +1,25 @@
 // The picshow program run as a user runs it: the adapter chosen with
 // PC_ADAPTER, headless, its output, exit code and snapshot.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/snapshot/png_file.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
-struct ProgramRun {
-  std::string output;
-  int exit_code = -1;
-};
+using testsupport::ProgramRun;
 
-ProgramRun RunPicshow(const std::string& settings, const std::string& arguments = "") {
-  const std::string command =
-      "env -u DISPLAY PC_DISPLAY=headless " + settings + " " PICSHOW_PROGRAM " " + arguments + " 2>/dev/null";
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[256];
-  std::size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+// picshow headless, with these settings on top, never in a window.
+ProgramRun RunPicshow(std::map<std::string, std::string> settings, std::vector<std::string> arguments = {}) {
+  settings["DISPLAY"] = "";
+  settings["PC_DISPLAY"] = "headless";
+  return testsupport::RunProgram({PICSHOW_PROGRAM, std::move(arguments), {}, std::move(settings)});
 }
 
 TEST(PicshowProgram, AdaptersThatCannotShowThePictureRefuseIt) {
@@ -42,8 +32,8 @@ TEST(PicshowProgram, AdaptersThatCannotShowThePictureRefuseIt) {
        {Case{"ega", "Inappropriate video card\r\n", 2}, Case{"cga", "Inappropriate video card\r\n", 2},
         Case{"hercules", "Inappropriate video card\r\n", 2}, Case{"mono", "No graphics card available\r\n", 1},
         Case{"none", "No graphics card available\r\n", 1}}) {
-    const ProgramRun run = RunPicshow(std::string("PC_KEYS=x PC_ADAPTER=") + c.adapter);
-    EXPECT_EQ(run.output, c.output) << c.adapter;
+    const ProgramRun run = RunPicshow({{"PC_KEYS", "x"}, {"PC_ADAPTER", c.adapter}});
+    EXPECT_EQ(run.out, c.output) << c.adapter;
     EXPECT_EQ(run.exit_code, c.exit_code) << c.adapter;
   }
 }
@@ -51,9 +41,9 @@ TEST(PicshowProgram, AdaptersThatCannotShowThePictureRefuseIt) {
 TEST(PicshowProgram, ShowsThePictureUntilAKeyAndEndsWithZero) {
   const std::string snapshot = ::testing::TempDir() + "picshow_shown.png";
   std::remove(snapshot.c_str());
-  const ProgramRun run = RunPicshow("PC_KEYS='{Up}' PC_SNAPSHOT=" + snapshot);
+  const ProgramRun run = RunPicshow({{"PC_KEYS", "{Up}"}, {"PC_SNAPSHOT", snapshot}});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.out, "");
 
   std::string error;
   const auto shown = platform::ReadPng(snapshot, &error);
@@ -70,16 +60,16 @@ TEST(PicshowProgram, ShowsThePictureUntilAKeyAndEndsWithZero) {
 TEST(PicshowProgram, WithoutKeysTheHeadlessRunEndsWith255AfterShowing) {
   const std::string snapshot = ::testing::TempDir() + "picshow_nokeys.png";
   std::remove(snapshot.c_str());
-  const ProgramRun run = RunPicshow("PC_SNAPSHOT=" + snapshot);
+  const ProgramRun run = RunPicshow({{"PC_SNAPSHOT", snapshot}});
   EXPECT_EQ(run.exit_code, 255);
   std::string error;
   EXPECT_TRUE(platform::ReadPng(snapshot, &error)) << error;
 }
 
 TEST(PicshowProgram, AnUnknownAdapterIsNamedInTheMessage) {
-  const ProgramRun run = RunPicshow("PC_ADAPTER=tandy");
+  const ProgramRun run = RunPicshow({{"PC_ADAPTER", "tandy"}});
   EXPECT_EQ(run.exit_code, 78) << "a code of its own, not the picture's 1";
-  EXPECT_EQ(run.output, "") << "the message goes to standard error";
+  EXPECT_EQ(run.out, "") << "the message goes to standard error";
 }
 
 // picshow FILE: what it says and returns for a file it cannot show; the
@@ -113,16 +103,9 @@ TEST(PicshowProgram, AFileItCannotShowGetsOneLineAndExitCode3) {
       {folder, "is a directory"},
   };
   for (const Case& c : cases) {
-    const std::string command = "env -u DISPLAY PC_DISPLAY=headless PC_KEYS=x " PICSHOW_PROGRAM " '" + c.file +
-                                "' 2>&1 >/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string error_output;
-    char buffer[256];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) error_output.append(buffer, n);
-    const int status = pclose(pipe);
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3) << c.file;
+    const ProgramRun run = RunPicshow({{"PC_KEYS", "x"}}, {c.file});
+    const std::string& error_output = run.err;
+    EXPECT_EQ(run.exit_code, 3) << c.file;
     EXPECT_NE(error_output.find(c.says), std::string::npos) << c.file << ": " << error_output;
     EXPECT_EQ(error_output.find('\n'), error_output.size() - 1) << c.file << ": one line: " << error_output;
   }
@@ -131,7 +114,7 @@ TEST(PicshowProgram, AFileItCannotShowGetsOneLineAndExitCode3) {
 TEST(PicshowProgram, ShowsTheImageOfAFileLikeItsOwn) {
   const std::string snapshot = ::testing::TempDir() + "picshow_file.png";
   std::remove(snapshot.c_str());
-  const ProgramRun run = RunPicshow("PC_KEYS=x PC_SNAPSHOT=" + snapshot, PICTURE_IMAGE);
+  const ProgramRun run = RunPicshow({{"PC_KEYS", "x"}, {"PC_SNAPSHOT", snapshot}}, {PICTURE_IMAGE});
   EXPECT_EQ(run.exit_code, 0);
   const auto shown = platform::ReadPng(snapshot, nullptr);
   ASSERT_TRUE(shown);
