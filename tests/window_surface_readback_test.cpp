@@ -176,7 +176,14 @@ TEST_F(WindowSurfaceShown, TitleBoardShowsTheSnapshotPictureThroughBlinkTurnsAnd
     const std::uint64_t presents = console_->presents();
     const auto give_up = Clock::now() + std::chrono::milliseconds(kGenerousMs);
     while (console_->presents() == presents && Clock::now() < give_up) console_->KeyWaiting();
-    const std::optional<bool> now = ShownBlinkPhase(&why);
+    // The X server takes the update a moment after the present, and a
+    // loaded one later still: look again (the blink going on) until it
+    // shows the turn.
+    std::optional<bool> now = ShownBlinkPhase(&why);
+    while ((!now || *now == *phase) && Clock::now() < give_up) {
+      console_->KeyWaiting();
+      now = ShownBlinkPhase(&why);
+    }
     ASSERT_TRUE(now) << "after blink turn " << turn << ": " << why;
     EXPECT_NE(*now, *phase) << "blink turn " << turn;
     phase = now;
