@@ -3,8 +3,8 @@
 // its file and line named, or converted into at most 255 lines of at most
 // 67 characters; laid into the data file at its item's range, the viewer's
 // LoadLines must give back exactly those lines. An ANSI source must land
-// whole in its range, the rest of the range filled with bytes the
-// interpreter drops.
+// whole in its range (less a SAUCE record at its end), the rest of the
+// range filled with bytes the interpreter drops.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -18,6 +18,7 @@
 #include "reader/articles/text_viewer.h"
 #include "reader/magazine.h"
 #include "tools/build_datafile_layout.h"
+#include "tools/sauce.h"
 
 namespace {
 
@@ -88,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (char c : line) FUZZ_CHECK(c != 10 && c != 13 && c != 14, "a line holds a byte the viewer reads as control");
     }
     expected = *converted;
+  } else if (const tools::SaucedPage split = tools::SplitSauce(source); split.record) {
+    // A page as an ANSI editor saves it goes in without its SAUCE record.
+    expected = split.page;
   }
 
   std::vector<std::string> errors;

@@ -161,6 +161,11 @@ def datafile_source_seeds():
     put("datafile_source", "text_control", b"\x00tab\there\n")
     put("datafile_source", "text_long_line", b"\x00" + b"x" * 68 + b"\n")
     put("datafile_source", "ansi", b"\x01\x1b[2J\x1b[1;33;44mHEADLINE\x1b[0m\r\n\x1b[5;10Hhere")
+    # As an ANSI editor saves a page: the end of file, then a SAUCE record.
+    sauce = b"SAUCE00" + b"Seed page".ljust(35) + b"Fenmoor".ljust(20) + b"sQuALoRiX".ljust(20) + b"19930601"
+    sauce += (4).to_bytes(4, "little") + bytes([1, 1]) + (80).to_bytes(2, "little") + (25).to_bytes(2, "little")
+    sauce += bytes(4) + bytes([0, 0]) + b"IBM VGA".ljust(22, b"\x00")
+    put("datafile_source", "ansi_sauce", b"\x01here\x1a" + sauce)
 
 
 def page_seeds():
