@@ -65,6 +65,7 @@ add_library(platform STATIC
   ${platform_dir}/wait_clock.cpp
   ${platform_dir}/text_damage.cpp
   ${platform_dir}/program_runner.cpp
+  ${platform_dir}/write_fully.cpp
   ${platform_dir}/window/window_keys.cpp
   ${platform_dir}/window/window_scale.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browser_console.cpp
