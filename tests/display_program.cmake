@@ -34,5 +34,5 @@ add_test(NAME DisplayProgram.EveryValueOfTheLayoutIncludeReachesTheProgram
           -DLAYOUT=${CMAKE_BINARY_DIR}/generated/image_layout.inc
           -DPROGRAM=${CMAKE_BINARY_DIR}/generated/display_program.bin -DSCRATCH=${CMAKE_BINARY_DIR}/tests
           -P ${CMAKE_CURRENT_LIST_DIR}/display_program_plant.cmake)
-set_tests_properties(DisplayProgram.TheBuildStopsWhenTheCodeOutgrowsItsArea
-  DisplayProgram.EveryValueOfTheLayoutIncludeReachesTheProgram PROPERTIES LABELS unit TIMEOUT 60)
+zavovu_test_kind(unit DisplayProgram.TheBuildStopsWhenTheCodeOutgrowsItsArea
+  DisplayProgram.EveryValueOfTheLayoutIncludeReachesTheProgram)
