@@ -19,9 +19,7 @@ constexpr std::size_t kPageBufferBytes = pc::kAnsiPageBytes;
 
 }  // namespace
 
-void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range) {
-  const ScreenSave saved = kit.Screen;
-
+void DrawAnsiPage(Heap& heap, DataFile& file, const ArticleRange& range, TextScreen& screen) {
   SeekDataFile(file, range.RangeStart);
   HeapBlock page_buffer(heap, kPageBufferBytes);
   // Both ends belong to the range; the count is a 16-bit word.
@@ -30,8 +28,13 @@ void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& 
   const auto cut = static_cast<std::uint16_t>(std::min<std::size_t>(count, kPageBufferBytes));
   ReadDataBlock(file, page_buffer.data, cut);
   AnsiRendering rendering;
-  RenderAnsi(rendering, kit.Screen, page_buffer.data, cut);
+  RenderAnsi(rendering, screen, page_buffer.data, cut);
   page_buffer.GiveBack();
+}
+
+void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range) {
+  const ScreenSave saved = kit.Screen;
+  DrawAnsiPage(heap, file, range, kit.Screen);
 
   ShowKeyHints(kit, kPageHints);
   while (!KeyWaiting(kit)) {
