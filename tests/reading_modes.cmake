@@ -5,3 +5,10 @@ zavovu_test(reading_modes_tests KIND program
   LIBS run_program platform)
 target_compile_definitions(reading_modes_tests PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}")
 add_dependencies(reading_modes_tests reader datafile)
+
+# The same on a pseudo-terminal, every byte the program writes kept.
+zavovu_test(reading_modes_pty_tests KIND terminal
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/reading_modes_pty_test.cpp
+  LIBS util)
+target_compile_definitions(reading_modes_pty_tests PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}")
+add_dependencies(reading_modes_pty_tests reader datafile)
