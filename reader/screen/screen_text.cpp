@@ -17,7 +17,7 @@ std::string GlyphText(const std::uint8_t* chars, std::size_t count) {
   return text;
 }
 
-std::string RowText(const TextScreen& screen, int row, int first_col, int last_col) {
+std::string RowGlyphText(const TextScreen& screen, int row, int first_col, int last_col) {
   std::uint8_t chars[kScreenColumns];
   std::size_t count = 0;
   for (int col = first_col; col <= last_col && count < kScreenColumns; ++col) {
@@ -36,7 +36,7 @@ bool RowHasWords(const TextScreen& screen, int row, int first_col, int last_col)
 
 void WordRows(const TextScreen& screen, std::vector<std::string>& lines) {
   for (int row = 1; row <= kScreenRows; ++row) {
-    if (RowHasWords(screen, row)) lines.push_back(RowText(screen, row));
+    if (RowHasWords(screen, row)) lines.push_back(RowGlyphText(screen, row));
   }
 }
 

@@ -17,7 +17,7 @@ namespace reader {
 // text holds no control character.
 std::string GlyphText(const std::uint8_t* chars, std::size_t count);
 // The glyphs of columns first_col to last_col of a row, as above.
-std::string RowText(const TextScreen& screen, int row, int first_col = 1, int last_col = kScreenColumns);
+std::string RowGlyphText(const TextScreen& screen, int row, int first_col = 1, int last_col = kScreenColumns);
 // Whether any character of the row's columns is a letter or a digit,
 // which tells words from pure art.
 bool RowHasWords(const TextScreen& screen, int row, int first_col = 1, int last_col = kScreenColumns);
