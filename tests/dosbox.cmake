@@ -20,6 +20,7 @@ zavovu_test(dosbox_matrix_tests
   LIBS dosbox_driver picture_builder run_program)
 target_compile_definitions(dosbox_matrix_tests PRIVATE
   PICSHOW_PROGRAM="$<TARGET_FILE:picshow>"
+  PICTURE_BUILDER="$<TARGET_FILE:picture_builder_tool>"
   PICTURE_IMAGE="${ZAVOVU_BIN_DIR}/PICSHOW.EXE"
   MCGA_BIOS="${ZAVOVU_MCGA_BIOS}")
-add_dependencies(dosbox_matrix_tests picshow picture_image mcga_bios)
+add_dependencies(dosbox_matrix_tests picshow picture_image picture_builder_tool mcga_bios)

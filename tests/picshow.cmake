@@ -10,7 +10,7 @@ zavovu_test(picshow_tests
   LIBS picshow_logic picture_builder)
 
 zavovu_test(picture_builder_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_builder_test.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_builder_test.cpp ${CMAKE_CURRENT_LIST_DIR}/picture_colours_test.cpp
   LIBS picshow_logic picture_builder)
 
 zavovu_test(pc_video_tests
