@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/command_line.h"
-#include "platform/program_runner.h"
+#include "platform/runner/program_runner.h"
 #include "platform/settings.h"
 #include "reader/contents_list.h"
 #include "reader/line_mode.h"

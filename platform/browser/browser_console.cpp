@@ -4,8 +4,8 @@
 #include <array>
 
 #include "platform/browser/browser_host.h"
+#include "platform/gui/picture_scale.h"
 #include "platform/wait_clock.h"
-#include "platform/window/window_scale.h"
 
 namespace platform {
 namespace {
