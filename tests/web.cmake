@@ -5,7 +5,7 @@
 # The page's key names through the window's translation, natively.
 zavovu_test(browser_keys_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/browser_keys_test.cpp ${PROJECT_SOURCE_DIR}/platform/browser/browser_keys.cpp
-  LIBS window_display)
+  LIBS platform_gui)
 
 # The rest is not run under the sanitizers: nothing native runs in the browser.
 if(ZAVOVU_SANITIZE)
@@ -54,7 +54,7 @@ endif()
 
 # Pictures the tests leave for a look.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/web-tests)
-foreach(web_test screens blink timing page)
+foreach(web_test screens blink timing page readable)
   add_test(NAME web_${web_test}
     COMMAND ${ZAVOVU_NODE} ${PROJECT_SOURCE_DIR}/tests/web/${web_test}.test.cjs
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -64,4 +64,4 @@ foreach(web_test screens blink timing page)
     RESOURCE_LOCK chromium
     ENVIRONMENT "ZAVOVU_SITE=${web_site_dir};ZAVOVU_BIN=${ZAVOVU_BIN_DIR};ZAVOVU_TOOLS=${CMAKE_BINARY_DIR}/tools;ZAVOVU_WEB_MODULES=${web_modules};ZAVOVU_WEB_OUT=${CMAKE_BINARY_DIR}/web-tests")
 endforeach()
-zavovu_test_kind(browser web_screens web_blink web_timing web_page)
+zavovu_test_kind(browser web_screens web_blink web_timing web_page web_readable)

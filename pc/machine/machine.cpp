@@ -9,7 +9,6 @@
 #include "pc/machine/video_bios.h"
 #include "pc/machine/video_picture.h"
 #include "pc/video_modes.h"
-#include "platform/program_exit.h"
 
 namespace pc {
 namespace {
@@ -30,8 +29,8 @@ bool IsSequencerPort(std::uint16_t port) { return port == kSequencerIndexPort ||
 
 }  // namespace
 
-PcMachine::PcMachine(const MachineProfile& profile, platform::Console& console)
-    : console_(console), power_on_video_(MakePcVideo(profile)), video_(power_on_video_), ram_(kConventionalBytes, 0) {}
+PcMachine::PcMachine(const MachineProfile& profile, MachineDisplay& display)
+    : display_(display), power_on_video_(MakePcVideo(profile)), video_(power_on_video_), ram_(kConventionalBytes, 0) {}
 
 void PcMachine::Reset() {
   std::memset(ram_.data(), 0, ram_.size());
@@ -113,10 +112,10 @@ std::uint32_t PcMachine::ticks() const { return kStartTicks + static_cast<std::u
 
 void PcMachine::Present() {
   if (std::optional<PixelFrame> picture = PictureOfVideo(video_)) {
-    console_.ShowPixels(*picture);
+    display_.ShowPixels(*picture);
     return;
   }
-  console_.AttachText(TextOfVideo(video_).value_or(TextMemory(blank_text_)));
+  display_.ShowText(TextOfVideo(video_).value_or(TextMemory(blank_text_)));
 }
 
 void PcMachine::CallKeyboardBios(CpuRegisters& registers) {
@@ -128,12 +127,12 @@ void PcMachine::CallKeyboardBios(CpuRegisters& registers) {
     // a character; any other byte is a character (E0h too, alpha in code
     // page 437). Function 00h predates the enhanced keyboard and drops
     // the keys it added, F11 and F12 among them.
-    const std::uint8_t first = console_.ReadKey();
+    const std::uint8_t first = display_.ReadKey();
     if (first != kKeyExtended) {
       registers.ax = MakeWord(0, first);
       return;
     }
-    const std::uint8_t scan = console_.ReadKey();
+    const std::uint8_t scan = display_.ReadKey();
     if (function == kReadKey && scan >= kFirstEnhancedScan) continue;
     registers.ax = MakeWord(scan, first);
     return;
@@ -161,7 +160,7 @@ void PcMachine::CallDos(CpuRegisters& registers) {
       break;
     }
     case kExitWithCode:
-      throw platform::ProgramExit{LowByte(registers.ax), dos_output_};
+      throw DosExit{LowByte(registers.ax), dos_output_};
     default:
       break;
   }

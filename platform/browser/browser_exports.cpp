@@ -30,7 +30,7 @@ EMSCRIPTEN_KEEPALIVE int zavovu_key_down(int modifiers) {
   const platform::KeyPress press =
       platform::TranslatePageKey(std::string_view(g_key_name.data(), std::strlen(g_key_name.data())), modifiers);
   platform::BrowserConsole* console = platform::ActiveBrowserConsole();
-  if (press.command == platform::WindowCommand::kToggleFullScreen) {
+  if (press.command == platform::KeyCommand::kToggleFullScreen) {
     zavovu_host_toggle_full_screen();
     if (console) console->Refit();
     return 1;
@@ -38,6 +38,12 @@ EMSCRIPTEN_KEEPALIVE int zavovu_key_down(int modifiers) {
   if (press.count == 0) return 0;
   if (console) console->TypeBytes(press.bytes.data(), press.count);
   return 1;
+}
+
+// The page's steady blink switch changed; the page then wakes the program,
+// which draws the blinking characters anew.
+EMSCRIPTEN_KEEPALIVE void zavovu_set_steady(int steady) {
+  if (platform::BrowserConsole* console = platform::ActiveBrowserConsole()) console->SetSteadyBlink(steady != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void zavovu_refit() {
