@@ -29,7 +29,7 @@ EMSCRIPTEN_KEEPALIVE int zavovu_key_down(int modifiers) {
   g_key_name.back() = '\0';
   const platform::KeyPress press =
       platform::TranslatePageKey(std::string_view(g_key_name.data(), std::strlen(g_key_name.data())), modifiers);
-  platform::BrowserConsole* console = platform::ActiveBrowserConsole();
+  platform::BrowserHost* console = platform::ActiveBrowserHost();
   if (press.command == platform::KeyCommand::kToggleFullScreen) {
     zavovu_host_toggle_full_screen();
     if (console) console->Refit();
@@ -41,6 +41,6 @@ EMSCRIPTEN_KEEPALIVE int zavovu_key_down(int modifiers) {
 }
 
 EMSCRIPTEN_KEEPALIVE void zavovu_refit() {
-  if (platform::BrowserConsole* console = platform::ActiveBrowserConsole()) console->Refit();
+  if (platform::BrowserHost* console = platform::ActiveBrowserHost()) console->Refit();
 }
 }
