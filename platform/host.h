@@ -28,6 +28,9 @@ struct HostTraits {
   // How long a poll that finds nothing, with nothing done since the last,
   // may sleep for input before it answers that no key is there.
   std::uint64_t idle_poll_ns = 100'000'000;
+  // Blinking characters are shown steady from the start (the page's
+  // visitor asks for reduced motion).
+  bool steady_blink = false;
 };
 
 class Host {
@@ -48,6 +51,13 @@ class Host {
   // One line on which keys do what, where the host has room beside the
   // PC's screen; the others ignore it.
   virtual void ShowKeyHints(std::string_view hints) { (void)hints; }
+  // The screen in words (Console::DescribeScreen), for a host that hands
+  // them to a screen reader; the others ignore it.
+  virtual void DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) {
+    (void)what;
+    (void)announce;
+    (void)text;
+  }
   // Gives the terminal or window back, after the console's last present.
   virtual void Shutdown() = 0;
 };

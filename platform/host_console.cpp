@@ -9,13 +9,13 @@ namespace platform {
 
 std::uint64_t Host::NowNs() const { return MonotonicNs(); }
 
-HostConsole::HostConsole(std::unique_ptr<Host> host) : owned_(std::move(host)), host_(*owned_) {
-  traits_ = host_.Traits();
-  start_ns_ = host_.NowNs();
-}
+HostConsole::HostConsole(std::unique_ptr<Host> host) : owned_(std::move(host)), host_(*owned_) { Start(); }
 
-HostConsole::HostConsole(Host& host) : host_(host) {
+HostConsole::HostConsole(Host& host) : host_(host) { Start(); }
+
+void HostConsole::Start() {
   traits_ = host_.Traits();
+  shown_.steady_blink = traits_.steady_blink;
   start_ns_ = host_.NowNs();
 }
 
@@ -38,6 +38,15 @@ void HostConsole::ShowPixels(const pc::PixelFrame& frame) {
 
 void HostConsole::ShowKeyHints(std::string_view hints) {
   host_.ShowKeyHints(hints);
+  busy_since_poll_ = true;
+}
+
+void HostConsole::DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) {
+  host_.DescribeScreen(what, announce, text);
+}
+
+void HostConsole::SetSteadyBlink(bool steady) {
+  shown_.steady_blink = steady;
   busy_since_poll_ = true;
 }
 

@@ -34,6 +34,8 @@ class HostConsole final : public Console {
   std::optional<pc::TextMemory> AttachedText() const override { return shown_.text; }
   std::optional<pc::PixelFrame> LastPixels() const override { return shown_.pixels; }
   void ShowKeyHints(std::string_view hints) override;
+  void DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) override;
+  void SetSteadyBlink(bool steady) override;
   void Shutdown() override;
 
   Host& host() { return host_; }
@@ -42,6 +44,7 @@ class HostConsole final : public Console {
   const KeyQueue& keys() const { return keys_; }
 
  private:
+  void Start();
   bool Present();
   std::uint64_t NowMs() const;
   // How long a pump may last before the blink turns, for a host that draws

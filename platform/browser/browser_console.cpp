@@ -26,6 +26,8 @@ BrowserHost* ActiveBrowserHost() { return g_active; }
 
 BrowserHost::BrowserHost(const pc::VgaFont& font) : font_(font) {
   text_pixels_.assign(static_cast<std::size_t>(pc::kTextPictureWidth) * pc::kTextPictureHeight, 0);
+  // The page says whether its visitor asks for reduced motion.
+  steady_at_start_ = zavovu_host_steady_blink() != 0;
   g_active = this;
 }
 
@@ -58,8 +60,26 @@ void BrowserHost::Refit() {
   zavovu_host_place(view.x, view.y, view.w, view.h);
 }
 
+void BrowserHost::DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) {
+  words_what_ = what;
+  words_announce_ = announce;
+  words_text_ = text;
+  words_changed_ = true;
+}
+
+void BrowserHost::PresentWords() {
+  if (!words_changed_) return;
+  zavovu_host_describe(words_what_.c_str(), words_announce_.c_str(), words_text_.c_str());
+  words_changed_ = false;
+}
+
 bool BrowserHost::Present(ShownScreen& shown, std::uint64_t now_ms) {
   if (shut_down_) return false;
+  PresentWords();
+  if (steady_asked_) {
+    shown.steady_blink = *steady_asked_;
+    steady_asked_.reset();
+  }
   if (shown.showing_pixels && shown.pixels) {
     if (!shown.pixels_changed) return false;
     const pc::PixelFrame& frame = *shown.pixels;
@@ -72,7 +92,7 @@ bool BrowserHost::Present(ShownScreen& shown, std::uint64_t now_ms) {
 }
 
 bool BrowserHost::PresentText(ShownScreen& shown, std::uint64_t now_ms) {
-  const pc::TextLook look = LookAt(now_ms, shown.cursor_shape);
+  const pc::TextLook look = LookAt(now_ms, shown.cursor_shape, shown.steady_blink);
   const pc::TextMemory cells = *shown.text;
   std::array<bool, pc::kTextCells> dirty{};
   if (FindDirtyCells(shown.damage, cells, look, dirty) == 0) return false;

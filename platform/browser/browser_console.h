@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/text_picture.h"
@@ -28,12 +30,16 @@ class BrowserHost final : public Host {
 
   // It draws the blink's turns; an idle poll sleeps in the browser until a
   // key or the next turn.
-  HostTraits Traits() const override { return HostTraits{true, kPumpForever}; }
+  HostTraits Traits() const override { return HostTraits{true, kPumpForever, steady_at_start_}; }
   bool Present(ShownScreen& screen, std::uint64_t now_ms) override;
   // Gives the browser its thread back until a key comes or the time is up.
   void Pump(KeyQueue& keys, std::uint64_t timeout_ns, PumpFor what) override;
+  void DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) override;
   void Shutdown() override;
 
+  // The page's steady blink switch changed, while the program sleeps: the
+  // next present shows it.
+  void SetSteadyBlink(bool steady) { steady_asked_ = steady; }
   // A key the page translated; it goes in whole, or is dropped when the
   // buffer is full. The page runs only while the program sleeps in a pump.
   void TypeBytes(const std::uint8_t* bytes, int count);
@@ -42,6 +48,8 @@ class BrowserHost final : public Host {
 
  private:
   bool PresentText(ShownScreen& screen, std::uint64_t now_ms);
+  // Gives the page the screen's words when they changed, with the picture.
+  void PresentWords();
   void SendRows(const std::vector<std::uint32_t>& pixels, int width, int height, int first_line, int last_line,
                 int aspect_x, int aspect_y);
 
@@ -57,6 +65,13 @@ class BrowserHost final : public Host {
   // The console's key buffer while a pump sleeps.
   KeyQueue* pumping_into_ = nullptr;
   bool shut_down_ = false;
+  bool steady_at_start_ = false;
+  std::optional<bool> steady_asked_;
+  // The screen in words, as the program last described it.
+  std::string words_what_;
+  std::string words_announce_;
+  std::string words_text_;
+  bool words_changed_ = false;
 };
 
 // The host the page's events go to while a program runs.

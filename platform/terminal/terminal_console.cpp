@@ -170,6 +170,7 @@ bool TerminalHost::Present(ShownScreen& screen, std::uint64_t) {
       notice_shown_ = true;
     }
   } else if (screen.text) {
+    presenter_.steady_blink = screen.steady_blink;
     const bool repainted = !presenter_.shown_valid;
     if (repainted) SetRowsDrawn(pc::kTextRows);
     PresentText(presenter_, *screen.text, out_);

@@ -110,7 +110,7 @@ bool WindowHost::Present(ShownScreen& shown, std::uint64_t now_ms) {
 }
 
 bool WindowHost::PresentText(ShownScreen& shown, std::uint64_t now_ms) {
-  const pc::TextLook look = LookAt(now_ms, shown.cursor_shape);
+  const pc::TextLook look = LookAt(now_ms, shown.cursor_shape, shown.steady_blink);
   const pc::TextMemory cells = *shown.text;
   std::array<bool, pc::kTextCells> dirty{};
   const int dirty_count = FindDirtyCells(shown.damage, cells, look, dirty);
