@@ -324,18 +324,18 @@ TEST_F(WindowDisplay, ASteadyBlinkKeepsBlinkingCellsLitAndStill) {
   console_->SetCursorShape(pc::kCursorHidden);
   Settle();
   const pc::PixelFrame lit = pc::DrawTextPicture(pc::TextMemory(cells), font_, pc::TextLook{});
-  const std::uint64_t settled = console_->presents();
+  const std::uint64_t settled = host_->presents();
   const auto until = Clock::now() + std::chrono::milliseconds(4 * pc::kBlinkHalfPeriodMs + 100);
   while (Clock::now() < until) {
     console_->KeyWaiting();
-    const auto shown = console_->ReadBackPicture();
+    const auto shown = host_->ReadBackPicture();
     ASSERT_TRUE(shown && shown->pixels == lit.pixels) << "the blinking cell went dark";
   }
-  EXPECT_EQ(console_->presents(), settled) << "drawn again while steady";
+  EXPECT_EQ(host_->presents(), settled) << "drawn again while steady";
   console_->SetSteadyBlink(false);
   EXPECT_TRUE(Eventually([&] {
     console_->KeyWaiting();
-    return console_->presents() >= settled + 2;
+    return host_->presents() >= settled + 2;
   })) << "the blink did not come back";
 }
 
