@@ -75,6 +75,7 @@ add_library(platform STATIC
   ${platform_dir}/quote_text.cpp
   ${platform_dir}/wait_clock.cpp
   ${platform_dir}/text_damage.cpp
+  ${platform_dir}/host_console.cpp
   ${platform_dir}/write_fully.cpp)
 zavovu_folder_headers(platform platform)
 target_link_libraries(platform PUBLIC pc pc_machine)
