@@ -8,8 +8,8 @@ add_library(picture_builder STATIC
   ${CMAKE_CURRENT_LIST_DIR}/picture_planes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pcx_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_render.cpp)
-target_include_directories(picture_builder PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(picture_builder PUBLIC pc_machine picshow_logic platform)
+zavovu_folder_headers(picture_builder tools)
+target_link_libraries(picture_builder PUBLIC pc_machine picshow_logic platform_snapshot)
 # The display program it places at 07A0h (tools/display_program.cmake).
 zavovu_embed(picture_builder ${ZAVOVU_DISPLAY_PROGRAM} tools DisplayProgram)
 
