@@ -106,11 +106,10 @@ TEST(MagazineSpelling, NoAmericanWordTheDictionaryLetsThrough) {
   for (const Piece& piece : Pieces()) {
     for (std::size_t n = 0; n < piece.lines.size(); ++n) {
       for (const Word& word : kWords) {
-        const std::regex whole(std::string(R"((^|[^A-Za-z]))") + word.american + R"(($|[^A-Za-z]))",
-                               std::regex::icase);
+        const std::regex whole(std::string(R"((^|[^A-Za-z]))") + word.american + R"(($|[^A-Za-z]))", std::regex::icase);
         EXPECT_FALSE(std::regex_search(piece.lines[n], whole))
-            << piece.name << ":" << n + 1 << ": \"" << word.american << "\", where the magazine says \""
-            << word.british << "\":\n  " << piece.lines[n];
+            << piece.name << ":" << n + 1 << ": \"" << word.american << "\", where the magazine says \"" << word.british
+            << "\":\n  " << piece.lines[n];
       }
     }
   }
