@@ -13,7 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::ProgramCall;
 using testsupport::ProgramRun;
 using testsupport::TempTree;
 
