@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/command_line.h"
 #include "platform/program_exit.h"
-#include "platform/settings.h"
 #include "platform/snapshot/snapshot.h"
 
 namespace platform {
@@ -23,17 +23,19 @@ void WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-int RunProgram(const char* program_name, ProgramKind kind, const std::function<int(Console&)>& body) {
+int RunProgram(ProgramKind kind, std::optional<DisplayKind> display, const std::function<int(Console&)>& body) {
+  const std::string& program_name = ProgramName();
   std::string error;
-  const Settings settings = ReadSettings(&error);
+  Settings settings = ReadSettings(&error);
+  ChooseDisplay(settings, display, &error);
   if (error.empty()) CheckKeyScript(settings, &error);
   if (!error.empty()) {
-    WriteAll(STDERR_FILENO, std::string(program_name) + ": " + error + "\n");
+    WriteAll(STDERR_FILENO, program_name + ": " + error + "\n");
     return kExitBadSetting;
   }
   std::unique_ptr<Console> console = OpenConsole(settings, kind, &error);
   if (!console) {
-    WriteAll(STDERR_FILENO, std::string(program_name) + ": " + error + "\n");
+    WriteAll(STDERR_FILENO, program_name + ": " + error + "\n");
     return 1;
   }
   int code = 0;
@@ -50,16 +52,16 @@ int RunProgram(const char* program_name, ProgramKind kind, const std::function<i
   // The report goes out after the display is given back, so it lands on a
   // terminal in its normal modes, below the last picture.
   if (!report.empty()) WriteAll(STDOUT_FILENO, report);
-  if (!note.empty()) WriteAll(STDERR_FILENO, std::string(program_name) + ": " + note + "\n");
+  if (!note.empty()) WriteAll(STDERR_FILENO, program_name + ": " + note + "\n");
   if (!settings.snapshot_path.empty() && !console->AttachedText() && !console->LastPixels()) {
     // The program ended before it showed anything (picshow refusing an
     // adapter): there is no screen to keep, which is no failure of writing.
-    WriteAll(STDERR_FILENO, std::string(program_name) + ": snapshot: nothing was shown, none written\n");
+    WriteAll(STDERR_FILENO, program_name + ": snapshot: nothing was shown, none written\n");
     return code;
   }
   if (!settings.snapshot_path.empty() &&
       !WriteSnapshot(settings.snapshot_path, console->AttachedText(), console->LastPixels(), &error)) {
-    WriteAll(STDERR_FILENO, std::string(program_name) + ": snapshot: " + error + "\n");
+    WriteAll(STDERR_FILENO, program_name + ": snapshot: " + error + "\n");
     return kExitSnapshotFailed;
   }
   return code;

@@ -5,14 +5,18 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "platform/console.h"
 #include "platform/open_console.h"
+#include "platform/settings.h"
 
 namespace platform {
 
 // body returns the exit code of a normal end; an early end throws
-// ProgramExit. The result is the process's exit code.
-int RunProgram(const char* program_name, ProgramKind kind, const std::function<int(Console&)>& body);
+// ProgramExit. The result is the process's exit code. display is the one
+// the command line chose, over PC_DISPLAY; the messages name the program
+// as ProgramName() (platform/command_line.h) does.
+int RunProgram(ProgramKind kind, std::optional<DisplayKind> display, const std::function<int(Console&)>& body);
 
 }  // namespace platform

@@ -38,6 +38,19 @@ Settings ReadSettings(std::string* error) {
   return settings;
 }
 
+std::optional<DisplayKind> DisplayOption(std::string_view arg) {
+  if (arg == "--window") return DisplayKind::kWindow;
+  if (arg == "--terminal") return DisplayKind::kTerminal;
+  return std::nullopt;
+}
+
+void ChooseDisplay(Settings& settings, std::optional<DisplayKind> chosen, std::string* error) {
+  if (!chosen) return;
+  settings.display = *chosen;
+  settings.display_chosen = true;
+  if (error) error->clear();
+}
+
 void CheckKeyScript(const Settings& settings, std::string* error) {
   if (settings.display != DisplayKind::kHeadless) return;
   KeyScriptError script_error;

@@ -2,6 +2,7 @@
 // a run-time error stop end it early from inside a loop; the frame catches
 // them and skips the shutdown, as DOS would.
 #include <memory>
+#include <optional>
 
 #include "platform/command_line.h"
 #include "platform/program_runner.h"
@@ -11,9 +12,15 @@
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"reader", R"(Usage: reader [--help | --version]
-The disk magazine ZAVOVU: its title board is a shooting game and the main
-menu. Installed, it is started as zavovu. It takes no other arguments.
+constexpr platform::CommandHelp kHelp{"reader", " [--window | --terminal] [--help | --version]",
+                                      R"(The disk magazine ZAVOVU: its title board is a shooting game and the main
+menu. It plays in this terminal, or with --window in a desktop window.
+
+Options:
+  --window     play in a desktop window (as PC_DISPLAY=window)
+  --terminal   play in this terminal (the default)
+  -h, --help   this help
+  --version    the version
 
 Keys: Left and Right move the cannon, Enter fires; a shot under a label
 opens its menu. In a menu Up and Down choose, Enter opens, Esc closes.
@@ -24,7 +31,8 @@ The articles are read from ZAVOVU.EXE: in the current directory, else
 beside the program's own file, else in the installed data directory.
 
 Settings (environment):
-  PC_DISPLAY   terminal (the default), window or headless
+  PC_DISPLAY   terminal (the default), window or headless; an option
+               above wins over it
   PC_KEYS      the keys of a headless run, e.g. "{Right}{Enter}{Esc}"
   PC_SNAPSHOT  write the last screen to this .png (or .txt dump)
   COLORTERM    truecolor or 24bit: the PC's 16 colours exactly
@@ -48,12 +56,17 @@ Exit codes:
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp)) return *answered;
-  if (argc > 1) return platform::UsageError(kHelp, "takes no arguments, only --help or --version");
+  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--window", "--terminal"}))
+    return *answered;
+  std::optional<platform::DisplayKind> display;
+  for (int i = 1; i < argc; ++i) {
+    display = platform::DisplayOption(argv[i]);
+    if (!display) return platform::UsageError(kHelp, "takes no arguments, only the options --help lists");
+  }
   // The state outlives the run: the display reads the screen once more for
   // the snapshot after the program has ended, however it ended.
   auto state = std::make_unique<reader::Magazine>();
-  return platform::RunProgram("reader", platform::ProgramKind::kTextProgram, [&](platform::Console& pc) {
+  return platform::RunProgram(platform::ProgramKind::kTextProgram, display, [&](platform::Console& pc) {
     reader::Magazine& magazine = *state;
     reader::AttachScreen(magazine.kit, pc);
     reader::StartUp(magazine);

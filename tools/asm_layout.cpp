@@ -12,8 +12,18 @@
 #include "picshow/image_layout.h"
 #include "picshow/pc_services.h"
 #include "picshow/picshow.h"
+#include "platform/command_line.h"
 
 namespace {
+
+constexpr platform::CommandHelp kHelp{"asm_layout", " OUTPUT.inc",
+                                      R"(Writes the NASM include file of the 8086 display program: the picture
+image's layout, its working storage, the adapter kinds, exit codes and the
+ports it programs, as equ lines from the C++ program's own headers.
+
+Exit codes: 0 written, 1 unwritable, 2 usage error.
+)",
+                                      platform::kToolUsageExit};
 
 std::string Hex(unsigned value) {
   char text[16];
@@ -24,10 +34,8 @@ std::string Hex(unsigned value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: asm_layout OUTPUT.inc\n";
-    return 2;
-  }
+  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp)) return *answered;
+  if (argc != 2) return platform::UsageError(kHelp, "expects OUTPUT.inc");
   using namespace picshow;
   std::string out = "; Made by asm_layout from picshow/image_layout.h and picshow/pc_services.h; do not edit.\n";
   auto equ = [&out](const char* name, unsigned value) { out += std::string(name) + " equ " + Hex(value) + "\n"; };

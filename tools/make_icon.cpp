@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"make_icon", R"(Usage: make_icon PICTURE.png X Y WIDTH HEIGHT SIZE|WxH ICON.png
-Cuts the region of WIDTH by HEIGHT pixels at X, Y out of the picture and
+constexpr platform::CommandHelp kHelp{"make_icon", " PICTURE.png X Y WIDTH HEIGHT SIZE|WxH ICON.png",
+                                      R"(Cuts the region of WIDTH by HEIGHT pixels at X, Y out of the picture and
 scales it to a square icon of SIZE by SIZE pixels, or to W by H (1 to
 1024 each): averaged where it shrinks, nearest pixel where it grows.
 

@@ -66,10 +66,9 @@ int Extract(const std::string& input, const std::string& output) {
   return 0;
 }
 
-
 constexpr platform::CommandHelp kHelp{"picture_builder",
-                                      R"(Usage: picture_builder build [--planes 1|2|3|4|8] [--raw] PICTURE.png|PICTURE.pcx PICSHOW.EXE
-       picture_builder extract PICSHOW.EXE PICTURE.png
+                                      " build [--planes 1|2|3|4|8] [--raw] PICTURE.png|PICTURE.pcx PICSHOW.EXE",
+                                      R"(       picture_builder extract PICSHOW.EXE PICTURE.png
 build wraps a picture into the picture program, a DOS executable that is
 also a picture file: 8 planes (the default) a byte a pixel, up to 256
 colours; 2 to 4 bit-planes, up to 4 to 16 colours; 1 plane, 2 colours.
@@ -80,7 +79,10 @@ Exit codes: 0 written, 1 refused or unreadable, 2 usage error.
 )",
                                       platform::kToolUsageExit};
 
-int Usage() { return platform::UsageError(kHelp, "build takes a PICTURE and a PICSHOW.EXE, extract a PICSHOW.EXE and a PICTURE.png"); }
+int Usage() {
+  return platform::UsageError(kHelp,
+                              "build takes a PICTURE and a PICSHOW.EXE, extract a PICSHOW.EXE and a PICTURE.png");
+}
 
 }  // namespace
 
