@@ -9,6 +9,8 @@
 #include <deque>
 #include <span>
 
+#include "pc/keys.h"
+
 namespace platform {
 
 using KeyQueue = std::deque<std::uint8_t>;
@@ -19,6 +21,21 @@ inline bool PutWholeKey(KeyQueue& keys, std::span<const std::uint8_t> key, std::
   if (keys.size() + key.size() > limit) return false;
   keys.insert(keys.end(), key.begin(), key.end());
   return true;
+}
+
+// Drops the keys from index from on, all but Ctrl-C: for keys typed where
+// nothing they act on can be seen. An extended key goes whole (its scan
+// code may be 3, Ctrl-2's).
+inline void DropKeysButCtrlC(KeyQueue& keys, std::size_t from) {
+  std::size_t kept = from;
+  for (std::size_t i = from; i < keys.size(); ++i) {
+    if (keys[i] == pc::kKeyExtended) {
+      ++i;
+    } else if (keys[i] == pc::kKeyCtrlC) {
+      keys[kept++] = pc::kKeyCtrlC;
+    }
+  }
+  keys.resize(kept);
 }
 
 }  // namespace platform

@@ -223,6 +223,17 @@ void TerminalConsole::PresentKeyHints(bool repainted) {
 }
 
 void TerminalConsole::PumpInput(int timeout_ms) {
+  const std::size_t before = keys_.size();
+  ReadInput(timeout_ms);
+  if (keys_.size() == before) return;
+  // A key typed blind would act on a screen nobody sees (a menu opened, a
+  // shot fired); the size is looked at first, so keys that follow the
+  // enlarging resize count.
+  CheckSize();
+  if (too_small_ && !showing_pixels_) DropKeysButCtrlC(keys_, before);
+}
+
+void TerminalConsole::ReadInput(int timeout_ms) {
   pollfd fds[2] = {{mode_.input_fd, POLLIN, 0}, {mode_.resize_fd, POLLIN, 0}};
   if (const auto deadline_us = KeyWaitDeadline(decoder_)) {
     // Wake when a pending Esc has waited long enough to be a key.

@@ -53,8 +53,10 @@ class TerminalConsole final : public Console {
   bool Present();
   void CheckSize();
   // Reads what input there is, waiting up to timeout_ms (-1: until some
-  // input, a resize, or the Esc wait's end) for it.
+  // input, a resize, or the Esc wait's end) for it. While the notice hides
+  // the screen, the keys it brings are dropped but Ctrl-C.
   void PumpInput(int timeout_ms);
+  void ReadInput(int timeout_ms);
   // Waits until a key byte is decoded, repainting after resizes.
   void WaitForKey();
   // The hint line on the row under the screen, when there is one.
