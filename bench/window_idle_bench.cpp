@@ -100,7 +100,7 @@ void IdlePolling(benchmark::State& state, const char* path, bool title_board) {
   }
   setenv("PC_WINDOW_PRESENT", path, 1);
   std::string error;
-  auto console = platform::WindowConsole::Open("ZAVOVU", &error);
+  auto console = platform::WindowConsole::Open("ZAVOVU", "zavovu", &error);
   if (!console) {
     state.SkipWithError(error.c_str());
     return;

@@ -84,7 +84,7 @@ class WindowDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    console_ = WindowConsole::Open(kTitle, &error);
+    console_ = WindowConsole::Open(kTitle, "zavovu", &error);
     ASSERT_TRUE(console_) << error;
     auto font = pc::LoadVgaFont(&error);
     ASSERT_TRUE(font) << error;

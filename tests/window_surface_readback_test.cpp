@@ -110,7 +110,7 @@ class WindowSurfaceShown : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(chdir(ZAVOVU_BIN_DIR), 0) << "the data file lives in " << ZAVOVU_BIN_DIR;
     std::string error;
-    console_ = WindowConsole::Open("ZAVOVU", &error);
+    console_ = WindowConsole::Open("ZAVOVU", "zavovu", &error);
     ASSERT_TRUE(console_) << error;
     ASSERT_TRUE(console_->DrawsOnSurface());
     auto font = pc::LoadVgaFont(&error);

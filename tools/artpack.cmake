@@ -2,7 +2,7 @@ add_library(screen_packer STATIC ${CMAKE_CURRENT_LIST_DIR}/screen_packer.cpp)
 target_link_libraries(screen_packer PUBLIC art_source)
 
 add_executable(artpack ${CMAKE_CURRENT_LIST_DIR}/artpack.cpp)
-target_link_libraries(artpack PRIVATE screen_packer)
+target_link_libraries(artpack PRIVATE screen_packer platform)
 set_target_properties(artpack PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 # zavovu_pack_image(<target> <art source> <name> <size>): packs the art at

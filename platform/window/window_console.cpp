@@ -26,11 +26,12 @@ constexpr int kJoinGapCells = 2;
 
 }  // namespace
 
-std::unique_ptr<WindowConsole> WindowConsole::Open(const std::string& title, std::string* error) {
+std::unique_ptr<WindowConsole> WindowConsole::Open(const std::string& title, const std::string& window_class,
+                                                   std::string* error) {
   auto font = pc::LoadVgaFont(error);
   if (!font) return nullptr;
   std::unique_ptr<WindowConsole> console(new WindowConsole(*font));
-  if (!OpenWindowScreen(console->screen_, title, error)) return nullptr;
+  if (!OpenWindowScreen(console->screen_, title, window_class, error)) return nullptr;
   console->text_pixels_.assign(static_cast<std::size_t>(pc::kTextPictureWidth) * pc::kTextPictureHeight, 0);
   console->start_ns_ = MonotonicNs();
   return console;

@@ -28,7 +28,8 @@ class WindowConsole final : public Console {
  public:
   // Opens the window; nothing, with a one-line reason in error, when there
   // is no desktop to open it on or the VGA font is missing.
-  static std::unique_ptr<WindowConsole> Open(const std::string& title, std::string* error);
+  static std::unique_ptr<WindowConsole> Open(const std::string& title, const std::string& window_class,
+                                             std::string* error);
   ~WindowConsole() override;
 
   void AttachText(pc::TextMemory cells) override;
