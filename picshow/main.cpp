@@ -17,9 +17,10 @@
 #include "picshow/image_layout.h"
 #include "picshow/picshow.h"
 #include "platform/command_line.h"
+#include "platform/machine_console.h"
 #include "platform/program_exit.h"
-#include "platform/program_runner.h"
 #include "platform/quote_text.h"
+#include "platform/runner/program_runner.h"
 #include "platform/settings.h"
 
 namespace picshow {
@@ -82,11 +83,11 @@ int main(int argc, char** argv) {
   // --help and --version first; any other option is refused.
   if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--window", "--terminal"}))
     return *answered;
-  std::optional<platform::DisplayKind> display;
+  std::optional<platform::DisplayKind> chosen_display;
   const char* file = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (const auto chosen = platform::DisplayOption(argv[i])) {
-      display = chosen;
+      chosen_display = chosen;
     } else if (file) {
       return platform::UsageError(kHelp, "takes one FILE at most");
     } else {
@@ -125,13 +126,14 @@ int main(int argc, char** argv) {
     return BadFile(source + ": too short for a picture image (" + std::to_string(image->size()) +
                    " bytes after the MZ header; the layout takes " + std::to_string(picshow::kDataStart) + ")");
   }
-  return platform::RunProgram(platform::ProgramKind::kPictureProgram, display, [&](platform::Console& console) {
-    pc::PcMachine pc(*profile, console);
+  return platform::RunProgram(platform::ProgramKind::kPictureProgram, chosen_display, [&](platform::Console& console) {
+    platform::MachineConsole display(console);
+    pc::PcMachine pc(*profile, display);
     const std::optional<std::uint16_t> code_segment = pc.LoadProgram(*image);
     if (!code_segment)
       throw platform::ProgramExit{kBadFileExitCode,
                                   platform::ProgramName() + ": " + source + ": the image does not fit in memory\n"};
     picshow::Program program{&pc, *code_segment, static_cast<std::uint32_t>(image->size())};
-    return picshow::RunPicshow(program);
+    return platform::RunOnMachine([&] { return picshow::RunPicshow(program); });
   });
 }

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/headless/key_script.h"
 #include "platform/quote_text.h"
 
 namespace platform {
@@ -49,12 +48,6 @@ void ChooseDisplay(Settings& settings, std::optional<DisplayKind> chosen, std::s
   settings.display = *chosen;
   settings.display_chosen = true;
   if (error) error->clear();
-}
-
-void CheckKeyScript(const Settings& settings, std::string* error) {
-  if (settings.display != DisplayKind::kHeadless) return;
-  KeyScriptError script_error;
-  if (!ParseKeyScript(settings.keys, &script_error)) *error = DescribeKeyScriptError(script_error);
 }
 
 }  // namespace platform

@@ -31,8 +31,4 @@ std::optional<DisplayKind> DisplayOption(std::string_view arg);
 // in place of PC_DISPLAY's (whose error then no longer counts).
 void ChooseDisplay(Settings& settings, std::optional<DisplayKind> chosen, std::string* error);
 
-// For the headless display, fills error when PC_KEYS does not parse, so a
-// bad script is refused as a bad setting before any display opens.
-void CheckKeyScript(const Settings& settings, std::string* error);
-
 }  // namespace platform

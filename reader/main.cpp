@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/command_line.h"
-#include "platform/program_runner.h"
+#include "platform/runner/program_runner.h"
 #include "reader/magazine.h"
 #include "reader/start_up.h"
 #include "reader/title_loop.h"

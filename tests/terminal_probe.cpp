@@ -14,7 +14,7 @@
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
-#include "platform/program_runner.h"
+#include "platform/runner/program_runner.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "platform/console.h"
-#include "platform/open_console.h"
+#include "platform/runner/open_console.h"
 #include "platform/settings.h"
 
 namespace platform {
