@@ -1,5 +1,7 @@
-# The Debian package built, listed, unpacked and run (tests/package_test.sh).
-if(ZAVOVU_PACKAGING)
-  add_test(NAME Package.DebBuildsUnpacksAndRunsFromAnyDirectory
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${CMAKE_BINARY_DIR})
-endif()
+# The Debian package built twice by dpkg-buildpackage from copies of the
+# sources and compared, checked by lintian, unpacked and run
+# (tests/package_test.sh). Two whole builds: a label and a time of its own.
+add_test(NAME Package.TwoBuildsAreIdenticalLintianCleanAndRunFromAnyDirectory
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${PROJECT_SOURCE_DIR})
+set_tests_properties(Package.TwoBuildsAreIdenticalLintianCleanAndRunFromAnyDirectory PROPERTIES
+  LABELS package TIMEOUT 1800 PROCESSORS 4 SKIP_RETURN_CODE 77)
