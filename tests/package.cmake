@@ -5,3 +5,10 @@ add_test(NAME Package.TwoBuildsAreIdenticalLintianCleanAndRunFromAnyDirectory
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${PROJECT_SOURCE_DIR})
 set_tests_properties(Package.TwoBuildsAreIdenticalLintianCleanAndRunFromAnyDirectory PROPERTIES
   LABELS package TIMEOUT 1800 PROCESSORS 4 SKIP_RETURN_CODE 77)
+
+# The default generator's build, an install with --prefix from it, and an
+# install refused by a build without its rules (tests/build_paths_test.sh).
+add_test(NAME BuildPaths.DefaultGeneratorBuildsAndInstallsToAnyPrefix
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/build_paths_test.sh ${PROJECT_SOURCE_DIR})
+set_tests_properties(BuildPaths.DefaultGeneratorBuildsAndInstallsToAnyPrefix PROPERTIES
+  LABELS package TIMEOUT 1800 PROCESSORS 4)

@@ -36,9 +36,10 @@ add_custom_command(
   OUTPUT ${web_tests_dir}/node_modules/.package-lock.json
   COMMAND ${CMAKE_COMMAND} -E make_directory ${web_tests_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tests/web/package.json ${web_lock} ${web_tests_dir}
+  # --prefix, not a working directory: Make's generator enters that before
+  # the first command could make it.
   COMMAND ${CMAKE_COMMAND} -E env PUPPETEER_SKIP_DOWNLOAD=1 PUPPETEER_SKIP_CHROME_DOWNLOAD=1
-          ${ZAVOVU_NPM} ci --no-audit --no-fund --loglevel=error
-  WORKING_DIRECTORY ${web_tests_dir}
+          ${ZAVOVU_NPM} ci --prefix ${web_tests_dir} --no-audit --no-fund --loglevel=error
   DEPENDS ${PROJECT_SOURCE_DIR}/tests/web/package.json ${web_lock}
   COMMENT "Installing the browser test tools (npm ci)"
   VERBATIM)
