@@ -45,8 +45,9 @@ comments before it) is dropped with a warning that says so.
   --list       print every range with its title, kind, size and how full
                it is
 
-An item without a source gets a range of fill and a warning. A source that
-does not fit its range or the viewer's limits is refused, naming it.
+An item without a source gets a range of fill and a warning, and so does a
+text article that takes less than 85% of its range. A source that does not
+fit its range or the viewer's limits is refused, naming it.
 
 Exit codes: 0 written, 1 refused or unreadable, 2 usage error.
 )",
