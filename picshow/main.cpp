@@ -39,8 +39,9 @@ int BadFile(const std::string& message) {
   return kBadFileExitCode;
 }
 
-constexpr platform::CommandHelp kHelp{"picshow", " [--window | --terminal] [FILE] [--help | --version]",
-                                      R"(Shows its picture, 320x200 in 256 colours, on an emulated PC, waits for
+constexpr platform::CommandHelp kHelp{"picshow",
+                                      R"(Usage: {} [--window | --terminal] [FILE] [--help | --version]
+Shows its picture, 320x200 in 256 colours, on an emulated PC, waits for
 any key and puts text mode back. With FILE, shows the picture of that
 image instead (any picture program picture_builder makes). With a
 desktop (DISPLAY or WAYLAND_DISPLAY set) it opens a window; otherwise it

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
 
 namespace platform {
 namespace {
@@ -36,7 +37,11 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, const CommandHelp& h
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::cout << "Usage: " << name << help.usage << "\n" << help.text;
+      std::string text = help.text;
+      for (std::size_t at = text.find("{}"); at != std::string::npos; at = text.find("{}", at + name.size())) {
+        text.replace(at, 2, name);
+      }
+      std::cout << text;
       return std::cout.flush() ? 0 : 1;
     }
     if (arg == "--version") {

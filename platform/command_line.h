@@ -20,10 +20,11 @@ inline constexpr int kProgramUsageExit = 64;
 inline constexpr int kToolUsageExit = 2;
 
 struct CommandHelp {
-  const char* name;   // the command's own name, for when argv[0] gives none
-  const char* usage;  // what follows "Usage: NAME" on --help's first line
-  const char* text;   // the rest of --help, from its second line
-  int usage_exit;     // the exit code of a usage error
+  const char* name;  // the command's own name, for when argv[0] gives none
+  // The whole --help text, starting "Usage: {} ..."; each {} stands for the
+  // name the command was started by.
+  const char* text;
+  int usage_exit;  // the exit code of a usage error
 };
 
 // The version of the whole build, "1.0.0"; --version prints

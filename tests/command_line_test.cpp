@@ -97,7 +97,14 @@ TEST(CommandLine, TheProgramsNameThemselvesAsTheyWereStarted) {
        {"extra"},
        64,
        "",
-       "zavovu: takes no arguments, only the options --help lists\nTry 'zavovu --help' for more information.\n"},
+       "zavovu: takes no arguments but the articles after --print, not \"extra\"\nTry 'zavovu --help' for more "
+       "information.\n"},
+      {kCommands[0],
+       "zavovu",
+       {"--print", "9.9"},
+       64,
+       "",
+       "zavovu: no article \"9.9\"; 'zavovu --list' lists them\nTry 'zavovu --help' for more information.\n"},
       {kCommands[0], "./mag", {}, 255, "", ""},
       {kCommands[1],
        "/usr/games/picshow-renamed",
@@ -167,14 +174,15 @@ TEST(CommandLine, TheDisplayOptionsWinOverTheSetting) {
   }
 }
 
-TEST(CommandLine, ReaderTakesNoOtherArgumentAndPicshowOneFileAtMost) {
+TEST(CommandLine, ReaderTakesArgumentsOnlyAfterPrintAndPicshowOneFileAtMost) {
   struct Case {
     const Command& command;
     std::vector<std::string> args;
     const char* says;
   };
-  for (const Case& c : {Case{kCommands[0], {"ZAVOVU.EXE"}, "takes no arguments, only the options --help lists"},
-                        Case{kCommands[1], {"ONE.EXE", "TWO.EXE"}, "takes one FILE at most"}}) {
+  for (const Case& c :
+       {Case{kCommands[0], {"ZAVOVU.EXE"}, "takes no arguments but the articles after --print, not \"ZAVOVU.EXE\""},
+        Case{kCommands[1], {"ONE.EXE", "TWO.EXE"}, "takes one FILE at most"}}) {
     testsupport::TempTree dir;
     const auto run = RunIn(dir, c.command, c.args);
     EXPECT_EQ(run.exit_code, 64) << c.command.name;

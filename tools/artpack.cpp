@@ -20,8 +20,9 @@
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"artpack", " SOURCE.art (OUTPUT.bin [--size N] | --picture PICTURE.png)",
-                                      R"(Packs an art source into a packed screen image, the form the reader
+constexpr platform::CommandHelp kHelp{"artpack",
+                                      R"(Usage: {} SOURCE.art (OUTPUT.bin [--size N] | --picture PICTURE.png)
+Packs an art source into a packed screen image, the form the reader
 carries its title board and viewer frame in.
 
   --size N     pad the image to exactly N bytes; refuse it when larger

@@ -16,8 +16,9 @@
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"asm_layout", " OUTPUT.inc",
-                                      R"(Writes the NASM include file of the 8086 display program: the picture
+constexpr platform::CommandHelp kHelp{"asm_layout",
+                                      R"(Usage: {} OUTPUT.inc
+Writes the NASM include file of the 8086 display program: the picture
 image's layout, its working storage, the adapter kinds, exit codes and the
 ports it programs, as equ lines from the C++ program's own headers.
 

@@ -33,8 +33,9 @@ int Usage() {
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"build_datafile", " [--out ZAVOVU.EXE] [--list] SOURCE...",
-                                      R"(Lays the article sources out into the magazine's data file at the byte
+constexpr platform::CommandHelp kHelp{"build_datafile",
+                                      R"(Usage: {} [--out ZAVOVU.EXE] [--list] SOURCE...
+Lays the article sources out into the magazine's data file at the byte
 ranges of the table of contents. Each SOURCE is a text article
 <menu>.<item>-<slug>.txt (UTF-8 in code page 437's characters) or an ANSI
 page <menu>.<item>-<slug>.ans: drawn by art2ansi, or saved by an ANSI

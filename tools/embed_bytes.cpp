@@ -15,8 +15,9 @@
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"embed_bytes", " INPUT OUTPUT.cpp NAMESPACE NAME",
-                                      R"(Writes a C++ file that defines NAMESPACE::NAME, a
+constexpr platform::CommandHelp kHelp{"embed_bytes",
+                                      R"(Usage: {} INPUT OUTPUT.cpp NAMESPACE NAME
+Writes a C++ file that defines NAMESPACE::NAME, a
 const std::span<const std::uint8_t> holding the bytes of INPUT.
 
 Exit codes: 0 written, 1 unreadable or unwritable, 2 usage error.

@@ -24,8 +24,9 @@
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"make_icon", " PICTURE.png X Y WIDTH HEIGHT SIZE|WxH ICON.png [--keep RRGGBB]",
-                                      R"(Cuts the region of WIDTH by HEIGHT pixels at X, Y out of the picture and
+constexpr platform::CommandHelp kHelp{"make_icon",
+                                      R"(Usage: {} PICTURE.png X Y WIDTH HEIGHT SIZE|WxH ICON.png [--keep RRGGBB]
+Cuts the region of WIDTH by HEIGHT pixels at X, Y out of the picture and
 scales it to a square icon of SIZE by SIZE pixels, or to W by H (1 to
 1024 each): averaged where it shrinks, nearest pixel where it grows.
 The icon is an RGBA PNG. With --keep, only the pixels of colour RRGGBB

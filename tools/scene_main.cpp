@@ -7,8 +7,9 @@
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"scene_render", " PICTURE.png",
-                                      R"(Renders the picture of picshow, dusk over the lake, 320x200 in 256
+constexpr platform::CommandHelp kHelp{"scene_render",
+                                      R"(Usage: {} PICTURE.png
+Renders the picture of picshow, dusk over the lake, 320x200 in 256
 colours, from formulas alone (the same every run), as a palette PNG.
 
 Exit codes: 0 written, 1 unwritable, 2 usage error.

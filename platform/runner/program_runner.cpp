@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/command_line.h"
@@ -22,6 +24,27 @@ void WriteAll(int fd, const std::string& text) {
 }
 
 }  // namespace
+
+int RunWithoutDisplay(const std::function<int()>& body) {
+  const std::string& program_name = ProgramName();
+  int code = 0;
+  try {
+    code = body();
+  } catch (const ProgramExit& exit) {
+    std::fflush(stdout);
+    // The report ends as DOS ends it, CR LF; here it is one line of a message.
+    std::string report = exit.report;
+    while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
+    if (!report.empty()) WriteAll(STDERR_FILENO, program_name + ": " + report + "\n");
+    if (!exit.note.empty()) WriteAll(STDERR_FILENO, program_name + ": " + exit.note + "\n");
+    return exit.code;
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    WriteAll(STDERR_FILENO, program_name + ": standard output: " + std::strerror(errno) + "\n");
+    return kExitOutputFailed;
+  }
+  return code;
+}
 
 int RunProgram(ProgramKind kind, std::optional<DisplayKind> display, const std::function<int(Console&)>& body) {
   const std::string& program_name = ProgramName();

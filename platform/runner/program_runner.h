@@ -19,4 +19,10 @@ namespace platform {
 // as ProgramName() (platform/command_line.h) does.
 int RunProgram(ProgramKind kind, std::optional<DisplayKind> display, const std::function<int(Console&)>& body);
 
+// A program's run without a display, writing text on standard output (a
+// list, articles, plain lines): body's exit code. An early end's report and
+// note go to standard error, as standard output holds the program's text;
+// output that could not be written is named there, with kExitOutputFailed.
+int RunWithoutDisplay(const std::function<int()>& body);
+
 }  // namespace platform
