@@ -1,6 +1,11 @@
 # The Debian package built twice by dpkg-buildpackage from copies of the
 # sources and compared, checked by lintian, unpacked and run
 # (tests/package_test.sh). Two whole builds: a label and a time of its own.
+# Both tests build from the sources, not from this tree, so the presets
+# without the install rules (sanitize) leave them to the others.
+if(NOT ZAVOVU_PACKAGING)
+  return()
+endif()
 add_test(NAME Package.TwoBuildsAreIdenticalLintianCleanAndRunFromAnyDirectory
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${PROJECT_SOURCE_DIR})
 set_tests_properties(Package.TwoBuildsAreIdenticalLintianCleanAndRunFromAnyDirectory PROPERTIES
