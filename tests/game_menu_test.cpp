@@ -11,16 +11,18 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "platform/program_exit.h"
 #include "reader/cannon.h"
 #include "reader/contents.h"
 #include "reader/menus.h"
 #include "reader/score.h"
 #include "reader/table_of_contents.h"
+#include "reader/title_loop.h"
 
 namespace reader {
 namespace {
 
-constexpr std::uint8_t kEsc = 27, kEnter = 13, kExt = 0, kUp = 72, kDown = 80;
+constexpr std::uint8_t kEsc = 27, kEnter = 13, kExt = 0, kUp = 72, kDown = 80, kRight = 77;
 
 // The viewer's title is the item last chosen; a number outside the table
 // gives no title rather than a stray one.
@@ -249,6 +251,50 @@ TEST(Menus, ItemsShowTheirArticleAndComeBackToTheMenu) {
     EXPECT_TRUE(SameScreen(f.kit.Screen, board)) << c.name << ": " << FirstDifference(f.kit.Screen, board);
     ::close(f.magazine.file.Handle);
   }
+}
+
+// A screen reader hears each change: the board, a menu and every move of
+// its highlight, an article opening (its title) and scrolling (its lines,
+// no announcement), the menu again on the way back, then the board.
+TEST(Menus, TheScreenIsDescribedInWordsAsItChanges) {
+  struct Step {
+    std::string what;  // a part of what the screen is said to show
+    std::string announce;
+    std::string text;  // a part of the screen's text
+  };
+  // The titles as the table of contents has them.
+  const std::string first(FindContentsEntry(3, 1)->title), second(FindContentsEntry(3, 2)->title),
+      fourth(FindContentsEntry(3, 4)->title), last(FindContentsEntry(3, 8)->title);
+  const Step steps[] = {
+      {"The title board, score 0", "", ""},
+      {"The ARTICLES menu", first + ", 1 of 8", "\n" + second + "\n"},
+      {second + " chosen, 2 of 8", second + ", 2 of 8", "\n" + fourth + "\n"},
+      {"The article " + second + ", lines 1 to 16 of ", second, " of the fixture.\n"},
+      {"The article " + second + ", lines 2 to 17 of ", "", " of the fixture.\n"},
+      {"The ARTICLES menu, " + second + " chosen", second + ", 2 of 8", last + "\n"},
+      {"The title board, score 100", "", ""},
+  };
+  DataFileFixture data;
+  GameFixture f({kExt, kRight, kEnter, kExt, kDown, kEnter, kExt, kDown, kEsc, kEsc});
+  data.OpenInto(f.magazine);
+  f.magazine.game.CannonX = kCannonStart;
+  int code = 0;
+  try {
+    MainLoop(f.magazine);
+  } catch (const platform::ProgramExit& exit) {
+    code = exit.code;
+  }
+  EXPECT_EQ(code, 255);  // the keys ran out on the board
+  const auto& said = f.pc.descriptions;
+  ASSERT_EQ(said.size(), std::size(steps));
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    EXPECT_NE(said[i].what.find(steps[i].what), std::string::npos) << i << ": " << said[i].what;
+    EXPECT_EQ(said[i].announce, steps[i].announce) << i << ": " << said[i].what;
+    EXPECT_NE(said[i].text.find(steps[i].text), std::string::npos) << i << ": " << said[i].text;
+  }
+  // The article's text is its 16 visible lines.
+  EXPECT_EQ(std::count(said[3].text.begin(), said[3].text.end(), '\n'), 16);
+  ::close(f.magazine.file.Handle);
 }
 
 }  // namespace

@@ -139,8 +139,8 @@ CASES
 
 # The tests that check the shipped content pass on the issue of one's own:
 # they read the table of contents, not the titles of ours.
-build content_tests game_tests articles_tests articles_datafile_tests || exit 1
-for suite in content_tests game_tests articles_tests articles_datafile_tests; do
+build content_tests game_tests articles_tests articles_datafile_tests reading_modes_tests || exit 1
+for suite in content_tests game_tests articles_tests articles_datafile_tests reading_modes_tests; do
   (cd "$build/tests" && "./$suite" --gtest_brief=1) >"$work/suite.log" 2>&1 ||
     { fail "$suite on the issue of one's own:"; grep -E 'FAILED|Failure|error' "$work/suite.log" | head -n 20; }
 done

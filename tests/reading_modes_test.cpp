@@ -223,7 +223,8 @@ TEST(ReadingModes, PrintTakesItemsInTheOrderGiven) {
   const ProgramRun text = Reader({"--print", "1.1"});
   ASSERT_EQ(both.exit_code, 0) << both.err;
   EXPECT_EQ(both.out, page.out + "\n" + text.out);
-  EXPECT_TRUE(text.out.starts_with("1.1  text  The Serious Message\n\n")) << text.out.substr(0, 80);
+  EXPECT_TRUE(text.out.starts_with("1.1  text  " + std::string(reader::FindContentsEntry(1, 1)->title) + "\n\n"))
+      << text.out.substr(0, 80);
 }
 
 TEST(ReadingModes, AnUnknownItemOrAMixOfModesIsAUsageError) {

@@ -36,7 +36,7 @@ std::string Drain(int master) {
 }
 
 // Polls as the magazine's loops do until a key waits, or the deadline.
-bool KeyArrives(TerminalConsole& console) {
+bool KeyArrives(Console& console) {
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (std::chrono::steady_clock::now() < deadline) {
     if (console.KeyWaiting()) return true;
@@ -61,7 +61,7 @@ TEST(TerminalNotice, KeysTypedWhileTheNoticeShowsAreDroppedButCtrlC) {
   size.ws_row = 20;
   ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
   std::string error;
-  auto console = TerminalConsole::Open(slave, slave, &error);
+  auto console = OpenTerminalConsole(slave, slave, &error);
   ASSERT_TRUE(console) << error;
   std::array<std::uint8_t, pc::kTextBytes> cells{};
   console->AttachText(pc::TextMemory(cells));

@@ -15,7 +15,7 @@ extern "C" __attribute__((visibility("default"))) platform::Console* zavovu_open
                                                                                         std::size_t error_size) {
   std::string reason;
   try {
-    if (auto console = platform::WindowConsole::Open(title ? title : "", window_class ? window_class : "", &reason))
+    if (auto console = platform::OpenWindowConsole(title ? title : "", window_class ? window_class : "", &reason))
       return console.release();
   } catch (const std::exception& failure) {
     reason = failure.what();
