@@ -180,8 +180,8 @@ TEST(ReadingModes, PrintAllGivesEachTextArticleAsTheViewerShowsItScrolledThrough
   for (const auto* entry : Articles()) {
     if (entry->action != reader::ItemAction::kTextPage) continue;
     const std::vector<std::string>& lines = printed.at(Name(*entry));
-    ASSERT_GT(lines.size(), 16u) << Name(*entry) << ": every article fills more than a window";
-    // The window shows 16 lines from the top line; each PgDn moves it 15.
+    // The window shows 16 lines from the top line; each PgDn moves it 15
+    // (an article of one's own may be shorter than a window).
     std::vector<std::string> shown;
     for (std::size_t top = 1; top <= lines.size(); top += 15) {
       std::string keys = OpenItem(*entry);
