@@ -2,7 +2,7 @@
 # The build paths a user takes besides the presets, on a copy of the
 # sources: CMake's default generator (what distributions and IDEs run)
 # configures and builds what playing and installing need, and the browser
-# test tools; then `cmake --install --prefix DIR` installs the programs,
+# site (a build of its own inside this one); then `cmake --install --prefix DIR` installs the programs,
 # which run from there; and a build configured without the install rules
 # refuses to install instead of installing nothing.
 #   build_paths_test.sh SOURCE_DIR
@@ -24,7 +24,7 @@ cmake -S src -B b -DCMAKE_BUILD_TYPE=Release -DZAVOVU_BENCH=OFF >"$work/configur
   { cat "$work/configure.log"; exit 1; }
 grep -q 'CMAKE_GENERATOR:INTERNAL=Unix Makefiles' b/CMakeCache.txt || fail "not the default generator"
 targets=(reader picshow zavovu_window datafile packaging_files)
-[ -n "$(command -v npm)" ] && targets+=(web_test_tools)
+[ -n "$(command -v emcc)" ] && targets+=(web_site)
 for target in "${targets[@]}"; do
   cmake --build b -j 4 --target "$target" >"$work/build.log" 2>&1 || { fail "build $target:"; tail -n 20 "$work/build.log"; }
 done
