@@ -19,6 +19,14 @@ if(NOT ZAVOVU_NODE OR NOT ZAVOVU_NPM OR NOT ZAVOVU_EMCC)
   message(WARNING "Browser tests need node, npm and emscripten: run scripts/install-packages")
 endif()
 
+# The site's server against hostile requests: node alone, no browser.
+if(ZAVOVU_NODE)
+  add_test(NAME web_static_server
+    COMMAND ${ZAVOVU_NODE} --test ${PROJECT_SOURCE_DIR}/tests/web/static_server.test.cjs
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(web_static_server PROPERTIES TIMEOUT 60 LABELS unit)
+endif()
+
 set(web_site_dir ${PROJECT_SOURCE_DIR}/build-web/site)
 # The web build has its own preset and build folder; this keeps it current.
 add_custom_target(web_site ALL
