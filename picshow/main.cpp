@@ -4,10 +4,7 @@
 //
 //   picshow [FILE]
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <span>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "platform/program_exit.h"
 #include "platform/program_runner.h"
 #include "platform/quote_text.h"
+#include "platform/regular_file.h"
 #include "platform/settings.h"
 
 namespace picshow {
@@ -70,25 +68,17 @@ Exit codes:
 )",
                                       platform::kProgramUsageExit};
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int ShowPicture(int argc, char** argv) {
   // --help and --version first; any other option is refused.
   if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp)) return *answered;
   if (argc > 2) return platform::UsageError(kHelp, "takes one FILE at most");
   std::vector<std::uint8_t> file_bytes;
   std::span<const std::uint8_t> exe = picshow::PictureImage;
   if (argc == 2) {
-    std::error_code code;
-    if (std::filesystem::is_directory(argv[1], code)) return BadFile(std::string(argv[1]) + ": is a directory");
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) return BadFile(std::string(argv[1]) + ": cannot open it");
-    try {
-      file_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-      return BadFile(std::string(argv[1]) + ": cannot read it");
-    }
-    if (in.bad()) return BadFile(std::string(argv[1]) + ": cannot read it");
+    std::string why;
+    auto bytes = platform::ReadRegularFile(argv[1], pc::kMaxExecutableBytes, &why);
+    if (!bytes) return BadFile(platform::QuoteText(argv[1]) + ": " + why);
+    file_bytes = std::move(*bytes);
     exe = file_bytes;
   }
 
@@ -101,7 +91,7 @@ int main(int argc, char** argv) {
               << pc::MachineProfileNames() << ")\n";
     return platform::kExitBadSetting;
   }
-  const std::string source = argc == 2 ? std::string(argv[1]) : "built-in image";
+  const std::string source = argc == 2 ? platform::QuoteText(argv[1]) : "built-in image";
   const auto image = pc::ExecutableImage(exe, &error);
   if (!image) return BadFile(source + ": " + error);
   if (image->size() < picshow::kDataStart) {
@@ -116,4 +106,10 @@ int main(int argc, char** argv) {
     picshow::Program program{&pc, *code_segment, static_cast<std::uint32_t>(image->size())};
     return picshow::RunPicshow(program);
   });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::CatchOutOfMemory(kHelp, [&] { return ShowPicture(argc, argv); });
 }

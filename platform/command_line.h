@@ -4,6 +4,7 @@
 // error for an option it does not know.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -34,5 +35,11 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, const CommandHelp& h
 
 // "name: message" and a pointer to --help on standard error; the usage exit.
 int UsageError(const CommandHelp& help, std::string_view message);
+
+// A command's work outside the program runner (a build tool's, or a
+// program's before its display opens): what body returns, or, when memory
+// runs out anywhere in it, "name: out of memory" on standard error and
+// kExitOutOfMemory instead of an abort.
+int CatchOutOfMemory(const CommandHelp& help, const std::function<int()>& body);
 
 }  // namespace platform

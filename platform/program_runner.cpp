@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "platform/program_exit.h"
@@ -45,6 +46,10 @@ int RunProgram(const char* program_name, ProgramKind kind, const std::function<i
     code = exit.code;
     report = exit.report;
     note = exit.note;
+  } catch (const std::bad_alloc&) {
+    // The display is still given back; the note fits without allocating.
+    code = kExitOutOfMemory;
+    note = "out of memory";
   }
   console->Shutdown();
   // The report goes out after the display is given back, so it lands on a

@@ -12,6 +12,7 @@
 #include "picshow/image_layout.h"
 #include "picshow/pc_services.h"
 #include "picshow/picshow.h"
+#include "platform/quote_text.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
   file << out;
   file.close();
   if (!file) {
-    std::cerr << "asm_layout: cannot write " << argv[1] << "\n";
+    std::cerr << "asm_layout: cannot write " << platform::QuoteText(argv[1]) << "\n";
     return 1;
   }
   return 0;

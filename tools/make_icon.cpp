@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/command_line.h"
+#include "platform/quote_text.h"
 #include "platform/snapshot/png_file.h"
 
 namespace {
@@ -56,9 +57,7 @@ std::uint32_t Mean(const pc::PixelFrame& picture, int x0, int y0, int x1, int y1
   return static_cast<std::uint32_t>((r + n / 2) / n << 16 | (g + n / 2) / n << 8 | (b + n / 2) / n);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Cut(int argc, char** argv) {
   if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp)) return *answered;
   int x = 0, y = 0, width = 0, height = 0, out_w = 0, out_h = 0;
   if (argc != 8 || !ParseInt(argv[2], &x) || !ParseInt(argv[3], &y) || !ParseInt(argv[4], &width) ||
@@ -73,7 +72,7 @@ int main(int argc, char** argv) {
   }
   if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > picture->width || y + height > picture->height) {
     std::cerr << "make_icon: the region lies outside the " << picture->width << "x" << picture->height << " picture "
-              << argv[1] << "\n";
+              << platform::QuoteText(argv[1]) << "\n";
     return 1;
   }
   pc::PixelFrame icon{out_w, out_h, std::vector<std::uint32_t>(static_cast<std::size_t>(out_w * out_h)), 1, 1};
@@ -92,4 +91,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::CatchOutOfMemory(kHelp, [&] { return Cut(argc, argv); });
 }

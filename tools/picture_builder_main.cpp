@@ -6,11 +6,13 @@
 //   takes the picture back out as a palette PNG, from an image of any form.
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "pc/machine/dos_loader.h"
 #include "platform/command_line.h"
+#include "platform/quote_text.h"
+#include "platform/regular_file.h"
 #include "platform/snapshot/png_file.h"
 #include "tools/pcx_file.h"
 #include "tools/picture_builder.h"
@@ -24,11 +26,9 @@ bool EndsWith(const std::string& text, const std::string& tail) {
   return end == tail;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+// The largest PCX file a picture within the builder's limits can take: the
+// header, every byte coded alone (a run code and the value), the palette.
+constexpr std::size_t kMaxPcxBytes = 128 + 2 * tools::kPictureLimits.max_pixels + 769;
 
 int Fail(const std::string& message) {
   std::cerr << "picture_builder: " << message << "\n";
@@ -38,37 +38,38 @@ int Fail(const std::string& message) {
 int Build(const std::string& input, const std::string& output, const tools::PictureForm& form) {
   std::string error;
   std::optional<platform::IndexedPicture> picture;
+  const std::string name = platform::QuoteText(input);
   if (EndsWith(input, ".pcx")) {
-    const auto file = ReadFile(input);
-    if (!file) return Fail("cannot read " + input);
+    const auto file = platform::ReadRegularFile(input, kMaxPcxBytes, &error);
+    if (!file) return Fail(name + ": " + error);
     picture = tools::DecodePcx(*file, &error);
-    if (!picture) return Fail(input + ": " + error);
+    if (!picture) return Fail(name + ": " + error);
   } else {
-    picture = platform::ReadIndexedPng(input, &error);  // its reasons name the file
+    picture = platform::ReadIndexedPng(input, &error, tools::kPictureLimits);  // its reasons name the file
     if (!picture) return Fail(error);
   }
   const auto exe = tools::BuildPictureProgram(*picture, form, &error);
-  if (!exe) return Fail(input + ": " + error);
+  if (!exe) return Fail(name + ": " + error);
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(exe->data()), static_cast<std::streamsize>(exe->size()));
   out.close();
-  if (!out) return Fail("cannot write " + output);
+  if (!out) return Fail("cannot write " + platform::QuoteText(output));
   return 0;
 }
 
 int Extract(const std::string& input, const std::string& output) {
-  const auto file = ReadFile(input);
-  if (!file) return Fail("cannot read " + input);
   std::string error;
+  const auto file = platform::ReadRegularFile(input, pc::kMaxExecutableBytes, &error);
+  if (!file) return Fail(platform::QuoteText(input) + ": " + error);
   const auto picture = tools::ExtractPicture(*file, &error);
-  if (!picture) return Fail(input + ": " + error);
+  if (!picture) return Fail(platform::QuoteText(input) + ": " + error);
   if (!platform::WriteIndexedPng(output, *picture, &error)) return Fail(error);
   return 0;
 }
 
-
-constexpr platform::CommandHelp kHelp{"picture_builder",
-                                      R"(Usage: picture_builder build [--planes 1|2|3|4|8] [--raw] PICTURE.png|PICTURE.pcx PICSHOW.EXE
+constexpr platform::CommandHelp kHelp{
+    "picture_builder",
+    R"(Usage: picture_builder build [--planes 1|2|3|4|8] [--raw] PICTURE.png|PICTURE.pcx PICSHOW.EXE
        picture_builder extract PICSHOW.EXE PICTURE.png
 build wraps a picture into the picture program, a DOS executable that is
 also a picture file: 8 planes (the default) a byte a pixel, up to 256
@@ -78,13 +79,14 @@ any form back out as a palette PNG.
 
 Exit codes: 0 written, 1 refused or unreadable, 2 usage error.
 )",
-                                      platform::kToolUsageExit};
+    platform::kToolUsageExit};
 
-int Usage() { return platform::UsageError(kHelp, "build takes a PICTURE and a PICSHOW.EXE, extract a PICSHOW.EXE and a PICTURE.png"); }
+int Usage() {
+  return platform::UsageError(kHelp,
+                              "build takes a PICTURE and a PICSHOW.EXE, extract a PICSHOW.EXE and a PICTURE.png");
+}
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int BuildOrExtract(int argc, char** argv) {
   if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--planes", "--raw"})) return *answered;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "extract") return Extract(args[1], args[2]);
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
       if (++i == args.size()) return Usage();
       const std::string& n = args[i];
       if (n != "1" && n != "2" && n != "3" && n != "4" && n != "8") {
-        return platform::UsageError(kHelp, "--planes takes 1, 2, 3, 4 or 8, not \"" + n + "\"");
+        return platform::UsageError(kHelp, "--planes takes 1, 2, 3, 4 or 8, not " + platform::QuoteText(n));
       }
       form.planes = std::stoi(n);
     } else {
@@ -107,4 +109,10 @@ int main(int argc, char** argv) {
   }
   if (files.size() != 2) return Usage();
   return Build(files[0], files[1], form);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::CatchOutOfMemory(kHelp, [&] { return BuildOrExtract(argc, argv); });
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pc/text_picture.h"
+#include "platform/quote_text.h"
 #include "platform/window/x11_errors.h"
 
 namespace platform {
@@ -82,8 +83,8 @@ bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::strin
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
   FilterX11Errors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    const std::string where = std::string(x11 && *x11 ? " DISPLAY=" + std::string(x11) : "") +
-                              (wayland && *wayland ? " WAYLAND_DISPLAY=" + std::string(wayland) : "");
+    const std::string where = std::string(x11 && *x11 ? " DISPLAY=" + QuoteText(x11) : "") +
+                              (wayland && *wayland ? " WAYLAND_DISPLAY=" + QuoteText(wayland) : "");
     UnfilterX11Errors();
     return Fail(error, "cannot open a window on the desktop at" + where);
   }
