@@ -101,10 +101,12 @@ TEST(DataFileSearch, NoneFoundKeepsTheStopAndNamesEveryPlaceOnStandardError) {
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.out, "Runtime error 002 at 0000:00F3.\r\n") << "the report stays as it was";
   const std::string missing = ": No such file or directory";
-  const std::string line = "reader: cannot open the data file ZAVOVU.EXE: " + (here / "ZAVOVU.EXE") +
-                           " (the current directory)" + missing + "; " + (installed.root / "lib/zavovu/ZAVOVU.EXE") +
-                           " (beside the program)" + missing + "; " + (installed.root / "share/zavovu/ZAVOVU.EXE") +
-                           " (the installed data)" + missing + "\n";
+  const auto quoted = [](const std::string& path) { return "\"" + path + "\""; };
+  const std::string line = "reader: cannot open the data file \"ZAVOVU.EXE\": " + quoted(here / "ZAVOVU.EXE") +
+                           " (the current directory)" + missing + "; " +
+                           quoted(installed.root / "lib/zavovu/ZAVOVU.EXE") + " (beside the program)" + missing +
+                           "; " + quoted(installed.root / "share/zavovu/ZAVOVU.EXE") + " (the installed data)" +
+                           missing + "\n";
   EXPECT_EQ(run.err, line);
 }
 

@@ -47,7 +47,7 @@ std::unique_ptr<Console> OpenWindow(const std::string& title, std::string* error
   }
   std::array<char, kReasonBytes> reason{};
   std::unique_ptr<Console> console(open(title.c_str(), reason.data(), reason.size()));
-  if (!console) *error = EscapeText(reason.data());
+  if (!console) *error = reason.data();
   return console;
 }
 

@@ -19,7 +19,8 @@ constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGB888;  // 0x00RRGGBB in a 32-b
 constexpr unsigned int kGlRenderer = 0x1F01;             // glGetString's name for the driver
 
 bool Fail(std::string* error, const std::string& what) {
-  if (error) *error = what + ": " + SDL_GetError();
+  // SDL's reason may repeat a name it was given (the display's).
+  if (error) *error = what + ": " + EscapeText(SDL_GetError());
   return false;
 }
 
