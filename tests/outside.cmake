@@ -2,7 +2,7 @@
 # command line, and the names themselves in their messages.
 zavovu_test(outside_files_tests KIND program
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/outside_files_test.cpp
-  LIBS run_program platform)
+  LIBS run_program platform_snapshot)
 target_compile_definitions(outside_files_tests PRIVATE
   PICSHOW_PROGRAM="$<TARGET_FILE:picshow>" TOOLS_DIR="${CMAKE_BINARY_DIR}/tools")
 add_dependencies(outside_files_tests picshow picture_builder_tool build_datafile art2ansi artpack dump2png

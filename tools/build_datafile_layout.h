@@ -16,15 +16,15 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/limits.h"
+#include "reader/articles/limits.h"
 #include "reader/table_of_contents.h"
 #include "tools/sauce.h"
 
 namespace tools {
 
-inline constexpr std::size_t kMaxTextLines = pc::kViewerStoreLines;
-inline constexpr std::size_t kMaxTextLineChars = pc::kViewerLineChars;
-inline constexpr std::size_t kMaxAnsiPageBytes = pc::kAnsiPageBytes;
+inline constexpr std::size_t kMaxTextLines = reader::kViewerStoreLines;
+inline constexpr std::size_t kMaxTextLineChars = reader::kViewerLineChars;
+inline constexpr std::size_t kMaxAnsiPageBytes = reader::kAnsiPageBytes;
 // The longest source that could be laid out: a text of 255 lines of 67
 // characters, each at most 3 bytes of UTF-8 (as every glyph of code page
 // 437 is), with CR LF ends. An ANSI page with its end-of-file byte, 255

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "pc/text_picture.h"
-#include "pc/vga_font.h"
 #include "platform/command_line.h"
 #include "platform/quote_text.h"
 #include "platform/regular_file.h"
 #include "platform/snapshot/png_file.h"
 #include "platform/snapshot/snapshot.h"
+#include "platform/vga_font_file.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ int Draw(int argc, char** argv) {
   if (!bytes || bytes->size() != pc::kTextBytes) {
     return Fail(name + " is not a text screen dump (25 lines of 80 four-digit hex cells)");
   }
-  const auto font = pc::LoadVgaFont(&error);
+  const auto font = platform::LoadVgaFont(&error);
   if (!font) return Fail(error);
   const pc::TextMemory cells(reinterpret_cast<const std::uint8_t*>(bytes->data()), pc::kTextBytes);
   pc::TextLook look;
