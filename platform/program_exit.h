@@ -19,6 +19,8 @@ constexpr int kExitSnapshotFailed = 74;  // EX_IOERR
 // Memory ran out (an allocation failed): in a program or a build tool, one
 // line saying so instead of an abort.
 constexpr int kExitOutOfMemory = 71;  // EX_OSERR
+// Text the program writes on standard output could not be written.
+constexpr int kExitOutputFailed = 74;  // EX_IOERR
 
 struct ProgramExit {
   int code = 0;

@@ -34,6 +34,7 @@ Settings ReadSettings(std::string* error) {
   settings.snapshot_path = Env("PC_SNAPSHOT");
   const std::string adapter = Env("PC_ADAPTER");
   if (!adapter.empty()) settings.adapter = adapter;
+  settings.dumb_terminal = Env("TERM") == "dumb";
   return settings;
 }
 

@@ -14,9 +14,11 @@ struct Settings {
   std::string keys;             // PC_KEYS, for the headless display
   std::string snapshot_path;    // PC_SNAPSHOT, empty for none
   std::string adapter = "vga";  // PC_ADAPTER, for the picture program
+  // TERM is "dumb": a terminal that moves no cursor and shows no colour.
+  bool dumb_terminal = false;
 };
 
-// Reads PC_DISPLAY, PC_KEYS, PC_SNAPSHOT and PC_ADAPTER. An unknown
+// Reads PC_DISPLAY, PC_KEYS, PC_SNAPSHOT, PC_ADAPTER and TERM. An unknown
 // display name fills error and returns the defaults.
 Settings ReadSettings(std::string* error);
 
