@@ -75,18 +75,17 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::string& path
     return std::nullopt;
   }
   const auto size = static_cast<std::uintmax_t>(info.st_size);
-  const auto too_large = [&](std::uintmax_t bytes) {
-    SetError(error, "is " + std::to_string(bytes) + " bytes, more than the " + std::to_string(max_bytes) +
-                        " its format can hold");
+  const auto too_large = [&](const std::string& how) {
+    SetError(error, how + " the " + std::to_string(max_bytes) + " bytes its format can hold");
     return std::nullopt;
   };
-  if (size > max_bytes) return too_large(size);
+  if (size > max_bytes) return too_large("is " + std::to_string(size) + " bytes, more than");
   // Room for one byte more than allowed shows a file that grew meanwhile.
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 1);
   std::size_t done = 0;
   while (true) {
     if (done == bytes.size()) {
-      if (bytes.size() > max_bytes) return too_large(bytes.size());
+      if (bytes.size() > max_bytes) return too_large("grew while it was read, past");
       bytes.resize(std::min(max_bytes + 1, bytes.size() * 2));
     }
     const ssize_t n = ::read(file.fd, bytes.data() + done, bytes.size() - done);
