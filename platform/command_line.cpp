@@ -23,7 +23,8 @@ std::string_view Version() { return ZAVOVU_VERSION; }
 void NameProgram(const char* argv0, std::string_view own_name) {
   const std::string_view started = argv0 ? argv0 : "";
   const std::string_view base = started.substr(started.find_last_of('/') + 1);
-  StartedName() = base.empty() ? own_name : base;
+  // The name is outside text too (a link may be called anything).
+  StartedName() = EscapeText(base.empty() ? own_name : base);
 }
 
 const std::string& ProgramName() { return StartedName(); }
@@ -39,7 +40,7 @@ int CatchOutOfMemory(const CommandHelp& help, const std::function<int()>& body) 
     return body();
   } catch (const std::bad_alloc&) {
     // Nothing is allocated on the way out: the message is written as it is.
-    std::cerr << help.name << ": out of memory\n";
+    std::cerr << (ProgramName().empty() ? help.name : ProgramName().c_str()) << ": out of memory\n";
     return kExitOutOfMemory;
   }
 }

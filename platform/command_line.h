@@ -43,7 +43,8 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, const CommandHelp& h
 // own_name when argv[0] is empty. AnswerCommandLine does it first.
 void NameProgram(const char* argv0, std::string_view own_name);
 
-// The command's name as it was started, as NameProgram took it.
+// The command's name as it was started, as NameProgram took it, escaped
+// as outside text is (platform/quote_text.h).
 const std::string& ProgramName();
 
 // "name: message" and a pointer to --help on standard error; the usage exit.

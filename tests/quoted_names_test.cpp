@@ -61,11 +61,13 @@ TEST(QuotedNames, EveryMessageShowsOutsideTextEscaped) {
     std::map<std::string, std::string> environment;
     std::string directory;
     int lines;  // of the message
+    std::string argv0 = {};
   };
   const std::string missing = kHostile + ".missing";
   const Case cases[] = {
       {"picshow FILE", 3, PICSHOW_PROGRAM, {missing}, {}, dir.path(), 1},
       {"picshow's DISPLAY", 1, PICSHOW_PROGRAM, {}, {{"PC_DISPLAY", "window"}, {"DISPLAY", kHostile}}, dir.path(), 1},
+      {"picshow started under a hostile name", 3, PICSHOW_PROGRAM, {"missing.exe"}, {}, dir.path(), 1, kHostile},
       {"picshow's unknown option", 64, PICSHOW_PROGRAM, {"--" + kHostile}, {}, dir.path(), 2},
       {"picshow's PC_ADAPTER", 78, PICSHOW_PROGRAM, {}, {{"PC_ADAPTER", kHostile}}, dir.path(), 1},
       {"reader's PC_DISPLAY", 78, READER_PROGRAM, {}, {{"PC_DISPLAY", kHostile}}, dir.path(), 1},
@@ -129,8 +131,11 @@ TEST(QuotedNames, EveryMessageShowsOutsideTextEscaped) {
       {"embed_bytes' input", 1, Tool("embed_bytes"), {missing, "out.cpp", "ns", "Name"}, {}, dir.path(), 1},
   };
   for (const Case& c : cases) {
-    const ProgramRun run = testsupport::RunProgram(
-        {.program = c.program, .args = c.args, .directory = c.directory, .environment = c.environment});
+    const ProgramRun run = testsupport::RunProgram({.program = c.program,
+                                                    .args = c.args,
+                                                    .directory = c.directory,
+                                                    .environment = c.environment,
+                                                    .argv0 = c.argv0});
     EXPECT_EQ(run.exit_code, c.code) << c.what << ": " << run.err;
     EXPECT_EQ(FirstRawByte(run.err), "") << c.what << ": " << run.err;
     EXPECT_NE(run.err.find(kHostileQuoted), std::string::npos) << c.what << ": " << run.err;

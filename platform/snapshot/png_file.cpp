@@ -191,8 +191,9 @@ bool WriteRgbaPng(const std::string& path, const pc::PixelFrame& frame, std::str
 std::optional<pc::PixelFrame> DecodeRgbaPng(std::span<const std::uint8_t> png, std::string* error) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, png.data(), png.size()) || image.width > kMaxPngSide ||
-      image.height > kMaxPngSide) {
+  const auto max_side = static_cast<png_uint_32>(kSnapshotLimits.max_side);
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size()) || image.width > max_side ||
+      image.height > max_side) {
     SetError(error, std::string("not a readable PNG (") + image.message + ")");
     png_image_free(&image);
     return std::nullopt;
