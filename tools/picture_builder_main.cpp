@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "pc/machine/dos_loader.h"
@@ -54,8 +53,7 @@ std::optional<tools::SourcePicture> ReadPicture(const std::string& input, std::s
   auto colours = platform::ReadPng(input, error, tools::kPictureLimits);  // its reasons name the file
   if (!colours) return std::nullopt;
   tools::SourcePicture picture{std::move(*colours), std::nullopt};
-  const std::unordered_set<std::uint32_t> distinct(picture.colours.pixels.begin(), picture.colours.pixels.end());
-  if (distinct.size() <= 256) {
+  if (tools::CountColours(picture.colours.pixels) <= 256) {
     picture.indexed = platform::ReadIndexedPng(input, error, tools::kPictureLimits);
     if (!picture.indexed) return std::nullopt;
   }
