@@ -10,7 +10,6 @@
 #include <iostream>
 #include <iterator>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/command_line.h"
@@ -57,8 +56,7 @@ std::optional<tools::SourcePicture> ReadPicture(const std::string& input, std::s
   auto colours = platform::ReadPng(input, error);  // its reasons name the file
   if (!colours) return std::nullopt;
   tools::SourcePicture picture{std::move(*colours), std::nullopt};
-  const std::unordered_set<std::uint32_t> distinct(picture.colours.pixels.begin(), picture.colours.pixels.end());
-  if (distinct.size() <= 256) {
+  if (tools::CountColours(picture.colours.pixels) <= 256) {
     picture.indexed = platform::ReadIndexedPng(input, error);
     if (!picture.indexed) return std::nullopt;
   }
@@ -93,8 +91,8 @@ int Extract(const std::string& input, const std::string& output) {
 
 constexpr platform::CommandHelp kHelp{
     "picture_builder",
-    R"(Usage: picture_builder build [--planes 1|2|3|4|8] [--raw] [--dither] PICTURE.png|PICTURE.pcx PICSHOW.EXE
-       picture_builder extract PICSHOW.EXE PICTURE.png
+    R"(Usage: {} build [--planes 1|2|3|4|8] [--raw] [--dither] PICTURE.png|PICTURE.pcx PICSHOW.EXE
+       {} extract PICSHOW.EXE PICTURE.png
 build wraps a picture into the picture program, a DOS executable that is
 also a picture file: 8 planes (the default) a byte a pixel, up to 256
 colours; 2 to 4 bit-planes, up to 4 to 16 colours; 1 plane, 2 colours.
