@@ -92,14 +92,19 @@ void BrowserConsole::Shutdown() {
   if (g_active == this) g_active = nullptr;
 }
 
+void BrowserConsole::ShowKeyHints(std::string_view hints) {
+  zavovu_host_key_hints(hints.data(), static_cast<int>(hints.size()));
+}
+
 void BrowserConsole::TypeBytes(const std::uint8_t* bytes, int count) {
   PutWholeKey(keys_, {bytes, static_cast<std::size_t>(count)}, kKeyBufferBytes);
 }
 
 void BrowserConsole::Refit() {
   if (shown_width_ <= 0) return;
-  const ViewRect view = FitPicture(shown_width_, shown_aspect_x_, shown_aspect_y_, zavovu_host_view_width(),
-                                   zavovu_host_view_height());
+  const auto fit = zavovu_host_sharp() ? FillPicture : FitPicture;
+  const ViewRect view =
+      fit(shown_width_, shown_aspect_x_, shown_aspect_y_, zavovu_host_view_width(), zavovu_host_view_height());
   zavovu_host_place(view.x, view.y, view.w, view.h);
 }
 
@@ -148,8 +153,8 @@ void BrowserConsole::SendRows(const std::vector<std::uint32_t>& pixels, int widt
   if (width <= 0 || height <= 0 || last_line < first_line) return;
   const std::size_t count = static_cast<std::size_t>(width) * height;
   canvas_bytes_.resize(count);
-  for (std::size_t at = static_cast<std::size_t>(first_line) * width; at < static_cast<std::size_t>(last_line + 1) * width;
-       ++at) {
+  for (std::size_t at = static_cast<std::size_t>(first_line) * width;
+       at < static_cast<std::size_t>(last_line + 1) * width; ++at) {
     canvas_bytes_[at] = CanvasPixel(pixels[at]);
   }
   zavovu_host_draw(reinterpret_cast<const std::uint8_t*>(canvas_bytes_.data()), width, height, first_line, last_line);

@@ -33,6 +33,7 @@ class BrowserConsole final : public Console {
   void Wait(std::uint32_t microseconds) override;
   std::optional<pc::TextMemory> AttachedText() const override { return shown_.text; }
   std::optional<pc::PixelFrame> LastPixels() const override { return shown_.pixels; }
+  void ShowKeyHints(std::string_view hints) override;
   void Shutdown() override;
 
   // A key the page translated; it goes in whole, or is dropped when the
