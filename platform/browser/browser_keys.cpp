@@ -15,33 +15,13 @@ struct NamedKey {
 // The names KeyboardEvent.key gives keys that type no character. The
 // keypad with Num Lock off already arrives as the movement keys.
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", SDLK_RETURN},
-    {"Escape", SDLK_ESCAPE},
-    {"Backspace", SDLK_BACKSPACE},
-    {"Tab", SDLK_TAB},
-    {"ArrowUp", SDLK_UP},
-    {"ArrowDown", SDLK_DOWN},
-    {"ArrowLeft", SDLK_LEFT},
-    {"ArrowRight", SDLK_RIGHT},
-    {"Home", SDLK_HOME},
-    {"End", SDLK_END},
-    {"PageUp", SDLK_PAGEUP},
-    {"PageDown", SDLK_PAGEDOWN},
-    {"Insert", SDLK_INSERT},
-    {"Delete", SDLK_DELETE},
-    {"Pause", SDLK_PAUSE},
-    {"Cancel", SDLK_CANCEL},
-    {"F1", SDLK_F1},
-    {"F2", SDLK_F2},
-    {"F3", SDLK_F3},
-    {"F4", SDLK_F4},
-    {"F5", SDLK_F5},
-    {"F6", SDLK_F6},
-    {"F7", SDLK_F7},
-    {"F8", SDLK_F8},
-    {"F9", SDLK_F9},
-    {"F10", SDLK_F10},
-    {"F11", SDLK_F11},
+    {"Enter", SDLK_RETURN},     {"Escape", SDLK_ESCAPE}, {"Backspace", SDLK_BACKSPACE}, {"Tab", SDLK_TAB},
+    {"ArrowUp", SDLK_UP},       {"ArrowDown", SDLK_DOWN}, {"ArrowLeft", SDLK_LEFT},     {"ArrowRight", SDLK_RIGHT},
+    {"Home", SDLK_HOME},        {"End", SDLK_END},       {"PageUp", SDLK_PAGEUP},       {"PageDown", SDLK_PAGEDOWN},
+    {"Insert", SDLK_INSERT},    {"Delete", SDLK_DELETE}, {"Pause", SDLK_PAUSE},         {"Cancel", SDLK_CANCEL},
+    {"F1", SDLK_F1},            {"F2", SDLK_F2},         {"F3", SDLK_F3},               {"F4", SDLK_F4},
+    {"F5", SDLK_F5},            {"F6", SDLK_F6},         {"F7", SDLK_F7},               {"F8", SDLK_F8},
+    {"F9", SDLK_F9},            {"F10", SDLK_F10},       {"F11", SDLK_F11},
 };
 
 std::uint16_t WindowModifiers(int modifiers) {
@@ -76,8 +56,7 @@ KeyPress TranslatePageKey(std::string_view key, int modifiers) {
   }
   KeyPress press;
   for (const char byte : TranslateText(key)) {
-    if (press.count < static_cast<int>(press.bytes.size()))
-      press.bytes[press.count++] = static_cast<std::uint8_t>(byte);
+    if (press.count < static_cast<int>(press.bytes.size())) press.bytes[press.count++] = static_cast<std::uint8_t>(byte);
   }
   return press;
 }
