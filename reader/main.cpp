@@ -2,18 +2,27 @@
 // a run-time error stop end it early from inside a loop; the frame catches
 // them and skips the shutdown, as DOS would.
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/command_line.h"
 #include "platform/program_runner.h"
 #include "reader/magazine.h"
+#include "reader/menus.h"
+#include "reader/open_article.h"
 #include "reader/start_up.h"
 #include "reader/title_loop.h"
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"reader", R"(Usage: reader [--help | --version]
+constexpr platform::CommandHelp kHelp{"reader", R"(Usage: reader [--open MENU.ITEM | --help | --version]
 The disk magazine ZAVOVU: its title board is a shooting game and the main
-menu. Installed, it is started as zavovu. It takes no other arguments.
+menu. Installed, it is started as zavovu.
+
+  --open MENU.ITEM  open that article or page at once, as its menu would
+                    (3.1 is the first item of ARTICLES); Esc goes back to
+                    the title board
 
 Keys: Left and Right move the cannon, Enter fires; a shot under a label
 opens its menu. In a menu Up and Down choose, Enter opens, Esc closes.
@@ -37,7 +46,7 @@ Exit codes:
        a run-time error stop: "Runtime error NNN at SSSS:OOOO." on
        standard output (2 no data file, 5 access denied, 100 a data file
        too short for an article, 203 out of memory)
-  64   an unknown argument
+  64   an unknown argument, or --open without an article
   74   PC_SNAPSHOT could not be written
   78   a setting makes no sense: an unknown PC_DISPLAY, a PC_KEYS that
        does not parse
@@ -45,11 +54,25 @@ Exit codes:
 )",
                                       platform::kProgramUsageExit};
 
+// The article --open names, nothing without it, or the usage error.
+std::optional<int> ReadArguments(int argc, char** argv, std::optional<reader::ItemNumber>& open) {
+  if (argc == 1) return std::nullopt;
+  if (std::string_view(argv[1]) != "--open" || argc > 3) {
+    return platform::UsageError(kHelp, "takes only --open MENU.ITEM, --help or --version");
+  }
+  if (argc == 2) return platform::UsageError(kHelp, "--open needs an article, like 3.1");
+  std::string why;
+  open = reader::FindArticle(argv[2], &why);
+  if (!open) return platform::UsageError(kHelp, "--open: " + why);
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp)) return *answered;
-  if (argc > 1) return platform::UsageError(kHelp, "takes no arguments, only --help or --version");
+  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--open"})) return *answered;
+  std::optional<reader::ItemNumber> open;
+  if (const auto refused = ReadArguments(argc, argv, open)) return *refused;
   // The state outlives the run: the display reads the screen once more for
   // the snapshot after the program has ended, however it ended.
   auto state = std::make_unique<reader::Magazine>();
@@ -57,6 +80,10 @@ int main(int argc, char** argv) {
     reader::Magazine& magazine = *state;
     reader::AttachScreen(magazine.kit, pc);
     reader::StartUp(magazine);
+    if (open) {
+      bool quit_requested = false;
+      reader::OpenItem(magazine, open->menu, open->item, quit_requested);
+    }
     reader::MainLoop(magazine);
     reader::ShutDown(magazine);
     return 0;

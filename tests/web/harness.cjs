@@ -132,7 +132,7 @@ async function typeKeys(page, script) {
 
 // A native program run headless: its exit code, what it wrote, and the
 // final screen as a PNG (and the text dump, when asked).
-function runHeadless(program, keys, { adapter, dataFile, dump } = {}) {
+function runHeadless(program, keys, { adapter, dataFile, dump, args = [] } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zavovu-web-'));
   // dataFile: a file of our own, or null for none at all.
   if (dataFile !== null) fs.copyFileSync(dataFile || path.join(BIN, 'ZAVOVU.EXE'), path.join(dir, 'ZAVOVU.EXE'));
@@ -147,11 +147,11 @@ function runHeadless(program, keys, { adapter, dataFile, dump } = {}) {
     fs.chmodSync(path.join(dir, program), 0o755);
     binary = path.join(dir, program);
   }
-  const run = spawnSync(binary, [], { cwd: dir, env, encoding: 'latin1' });
+  const run = spawnSync(binary, args, { cwd: dir, env, encoding: 'latin1' });
   const result = { code: run.status, stdout: run.stdout, png: fs.existsSync(png) ? fs.readFileSync(png) : null };
   if (dump) {
     const txt = path.join(dir, 'screen.txt');
-    spawnSync(binary, [], { cwd: dir, env: { ...env, PC_SNAPSHOT: txt } });
+    spawnSync(binary, args, { cwd: dir, env: { ...env, PC_SNAPSHOT: txt } });
     result.dumpFile = txt;
   }
   return result;
@@ -194,6 +194,17 @@ function compareCanvas(page, png) {
   }, 'data:image/png;base64,' + png.toString('base64'));
 }
 
+// Whether the canvas is all black, as between two programs.
+function canvasBlank(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let lit = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] || data[i + 1] || data[i + 2]) lit++;
+    return { same: lit === 0, why: `${lit} dots of ${canvas.width}x${canvas.height} are not black` };
+  });
+}
+
 // Waits until the canvas shows the picture; the last difference if never.
 async function waitForCanvas(page, png, deadline = DEADLINE_MS) {
   const until = Date.now() + deadline;
@@ -227,5 +238,5 @@ async function waitForStatus(page, test, what, deadline = DEADLINE_MS) {
 
 module.exports = {
   SITE, BIN, TOOLS, OUT, DEADLINE_MS, openSession, useSession, offLoopback, typeKeys, runHeadless, blinkOffPicture,
-  compareCanvas, waitForCanvas, status, waitForStatus,
+  compareCanvas, canvasBlank, waitForCanvas, status, waitForStatus,
 };
