@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "pc/text_mode.h"
 #include "platform/browser/browser_host.h"
 #include "platform/wait_clock.h"
 #include "platform/window/window_scale.h"
@@ -15,6 +16,8 @@ constexpr std::uint64_t kNsPerUs = 1'000;
 // Like the BIOS's buffer, though roomier: keys beyond it are dropped.
 constexpr std::size_t kKeyBufferBytes = 256;
 constexpr double kForever = -1;
+// A moment of the blink's lit half (the first).
+constexpr std::uint64_t kBlinkLitMs = 0;
 
 BrowserConsole* g_active = nullptr;
 
@@ -86,8 +89,15 @@ void BrowserConsole::Wait(std::uint32_t microseconds) {
 }
 
 void BrowserConsole::Shutdown() {
-  // The last picture stays on the page; the page says the program ended.
-  Present();
+  // The last picture stays on the page as the snapshot keeps it, blinking
+  // characters lit and no cursor, however the blink stood at the end;
+  // the page says the program ended.
+  if (shown_.showing_pixels) {
+    Present();
+  } else if (shown_.text) {
+    shown_.cursor_shape = pc::kCursorHidden;
+    PresentText(kBlinkLitMs);
+  }
   shut_down_ = true;
   if (g_active == this) g_active = nullptr;
 }

@@ -245,8 +245,9 @@
     else line.textContent = title + ' has ended (exit code ' + code + ').';
     ended.hidden = false;
     loading.hidden = true;
+    // The focus stays on the glass: keys typed on after the end must not
+    // press Start again by surprise.
     keys.release();
-    element('again').focus();
     announce('end', problem ? null : code);
   }
 
