@@ -54,6 +54,12 @@ class Console {
   // of it. Empty for none; displays without room ignore it.
   virtual void ShowKeyHints(std::string_view hints) { (void)hints; }
 
+  // Shows blinking characters lit and still instead of blinking, for
+  // readers who find blinking hard to bear. Only the display changes: the
+  // text memory keeps its blink bits, so a snapshot is drawn as before.
+  // Displays that show nothing (headless) ignore it.
+  virtual void SetSteadyBlink(bool steady) { (void)steady; }
+
   // Gives the host back its terminal or window. Called once on every way
   // out; the last picture stays visible where the host allows it.
   virtual void Shutdown() = 0;

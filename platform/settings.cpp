@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/headless/key_script.h"
 #include "platform/quote_text.h"
 
 namespace platform {
@@ -35,13 +34,8 @@ Settings ReadSettings(std::string* error) {
   settings.snapshot_path = Env("PC_SNAPSHOT");
   const std::string adapter = Env("PC_ADAPTER");
   if (!adapter.empty()) settings.adapter = adapter;
+  settings.dumb_terminal = Env("TERM") == "dumb";
   return settings;
-}
-
-void CheckKeyScript(const Settings& settings, std::string* error) {
-  if (settings.display != DisplayKind::kHeadless) return;
-  KeyScriptError script_error;
-  if (!ParseKeyScript(settings.keys, &script_error)) *error = DescribeKeyScriptError(script_error);
 }
 
 }  // namespace platform

@@ -14,14 +14,12 @@ struct Settings {
   std::string keys;             // PC_KEYS, for the headless display
   std::string snapshot_path;    // PC_SNAPSHOT, empty for none
   std::string adapter = "vga";  // PC_ADAPTER, for the picture program
+  // TERM is "dumb": a terminal that moves no cursor and shows no colour.
+  bool dumb_terminal = false;
 };
 
-// Reads PC_DISPLAY, PC_KEYS, PC_SNAPSHOT and PC_ADAPTER. An unknown
+// Reads PC_DISPLAY, PC_KEYS, PC_SNAPSHOT, PC_ADAPTER and TERM. An unknown
 // display name fills error and returns the defaults.
 Settings ReadSettings(std::string* error);
-
-// For the headless display, fills error when PC_KEYS does not parse, so a
-// bad script is refused as a bad setting before any display opens.
-void CheckKeyScript(const Settings& settings, std::string* error);
 
 }  // namespace platform

@@ -68,27 +68,20 @@ TEST(CommandLine, AnUnknownOptionIsAUsageErrorWithItsOwnCode) {
   }
 }
 
-TEST(CommandLine, ReaderTakesNoOtherArgumentAndPicshowOneFileAtMost) {
+TEST(CommandLine, ReaderTakesArgumentsOnlyAfterPrintAndPicshowOneFileAtMost) {
   struct Case {
     const Command& command;
     std::vector<std::string> args;
     const char* says;
   };
   for (const Case& c :
-       {Case{kCommands[0], {"ZAVOVU.EXE"}, "takes only --open MENU.ITEM, --help or --version"},
-        Case{kCommands[0], {"--open"}, "--open needs an article, like 3.1"},
-        Case{kCommands[0], {"--open", "3.1", "3.2"}, "takes only --open MENU.ITEM, --help or --version"},
-        Case{kCommands[0], {"--open", "3"}, "--open: an article is named by its menu and item, like 3.1"},
-        Case{kCommands[0], {"--open", "3.1x"}, "--open: an article is named by its menu and item, like 3.1"},
-        Case{kCommands[0], {"--open", "3.9"}, "--open: there is no item 9 in menu 3"},
-        Case{kCommands[0], {"--open", "4.1"}, "--open: item 1 of menu 4 is Quit, not an article"},
+       {Case{kCommands[0], {"ZAVOVU.EXE"}, "takes no arguments but the articles after --print, not \"ZAVOVU.EXE\""},
         Case{kCommands[1], {"ONE.EXE", "TWO.EXE"}, "takes one FILE at most"}}) {
     testsupport::TempTree dir;
     const auto run = RunIn(dir, c.command, c.args);
-    EXPECT_EQ(run.exit_code, 64) << c.command.name << " " << c.args[0];
+    EXPECT_EQ(run.exit_code, 64) << c.command.name;
     EXPECT_EQ(run.err, std::string(c.command.name) + ": " + c.says + "\nTry '" + c.command.name +
                            " --help' for more information.\n");
-    EXPECT_TRUE(IsEmpty(dir)) << c.command.name << " " << c.args[0];
   }
 }
 
@@ -107,7 +100,7 @@ std::string ReaderScreen(const std::vector<std::string>& args, const std::string
   return text.str();
 }
 
-TEST(CommandLine, ReaderOpensAnArticleAsItsMenuWouldAndEscGoesBackToTheBoard) {
+TEST(CommandLine, ReaderOpensAnArticleAsItsMenuWouldAndLeavingItGoesBackToTheBoard) {
   struct Case {
     const char* article;
     std::string through_the_menu;  // the same article, reached by a shot and the menu

@@ -5,8 +5,8 @@
 
 #include "pc/text_mode.h"
 #include "platform/browser/browser_host.h"
+#include "platform/gui/picture_scale.h"
 #include "platform/wait_clock.h"
-#include "platform/window/window_scale.h"
 
 namespace platform {
 namespace {
@@ -141,7 +141,7 @@ void BrowserConsole::Present() {
 }
 
 bool BrowserConsole::PresentText(std::uint64_t now_ms) {
-  const pc::TextLook look = LookAt(now_ms, shown_.cursor_shape);
+  const pc::TextLook look = LookAt(now_ms, shown_.cursor_shape, shown_.steady_blink);
   const pc::TextMemory cells = *shown_.text;
   std::array<bool, pc::kTextCells> dirty{};
   if (FindDirtyCells(shown_.damage, cells, look, dirty) == 0) return false;

@@ -33,6 +33,7 @@ class BrowserConsole final : public Console {
   void Wait(std::uint32_t microseconds) override;
   std::optional<pc::TextMemory> AttachedText() const override { return shown_.text; }
   std::optional<pc::PixelFrame> LastPixels() const override { return shown_.pixels; }
+  void SetSteadyBlink(bool steady) override { shown_.steady_blink = steady; }
   void ShowKeyHints(std::string_view hints) override;
   void Shutdown() override;
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "pc/keys.h"
-#include "pc/limits.h"
 #include "reader/articles/ansi_render.h"
 #include "reader/articles/heap_block.h"
+#include "reader/articles/limits.h"
 #include "reader/articles/page_shows.h"
 #include "reader/screen/key_hints.h"
 
@@ -15,13 +15,11 @@ namespace {
 
 // The page buffer has a fixed size whatever the range; a longer range is
 // cut to it, so the read never runs past the buffer.
-constexpr std::size_t kPageBufferBytes = pc::kAnsiPageBytes;
+constexpr std::size_t kPageBufferBytes = reader::kAnsiPageBytes;
 
 }  // namespace
 
-void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range) {
-  const ScreenSave saved = kit.Screen;
-
+void DrawAnsiPage(Heap& heap, DataFile& file, const ArticleRange& range, TextScreen& screen) {
   SeekDataFile(file, range.RangeStart);
   HeapBlock page_buffer(heap, kPageBufferBytes);
   // Both ends belong to the range; the count is a 16-bit word.
@@ -30,8 +28,13 @@ void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& 
   const auto cut = static_cast<std::uint16_t>(std::min<std::size_t>(count, kPageBufferBytes));
   ReadDataBlock(file, page_buffer.data, cut);
   AnsiRendering rendering;
-  RenderAnsi(rendering, kit.Screen, page_buffer.data, cut);
+  RenderAnsi(rendering, screen, page_buffer.data, cut);
   page_buffer.GiveBack();
+}
+
+void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range) {
+  const ScreenSave saved = kit.Screen;
+  DrawAnsiPage(heap, file, range, kit.Screen);
 
   ShowKeyHints(kit, kPageHints);
   while (!KeyWaiting(kit)) {

@@ -12,6 +12,8 @@ namespace reader {
 // The framed, scrolling text viewer under the chosen menu item's title.
 void ShowTextPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range, const String& title);
 // A full-screen ANSI page, shown until a key.
+// Reads the page's range in one block and draws it on a cleared screen.
+void DrawAnsiPage(Heap& heap, DataFile& file, const ArticleRange& range, TextScreen& screen);
 void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range);
 
 }  // namespace reader

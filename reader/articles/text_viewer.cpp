@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "pc/keys.h"
-#include "reader/articles/heap_block.h"
 #include "reader/articles/page_shows.h"
 #include "reader/articles/viewer_frame.h"
 #include "reader/screen/key_hints.h"
 #include "reader/screen/screen_image.h"
+#include "reader/screen/screen_text.h"
 
 namespace reader {
 namespace {
@@ -77,8 +77,7 @@ void DrawWindow(Toolkit& kit, TextViewer& viewer) {
 
 void RunScrollLoop(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range, TextViewer& viewer) {
   HeapBlock store(heap, kLineStoreBytes);
-  viewer.LineStore = reinterpret_cast<LineRecord*>(store.data);
-  std::uninitialized_value_construct_n(viewer.LineStore, kStoreLines);
+  viewer.LineStore = PlaceLineStore(store);
   LoadLines(heap, file, range, viewer);
   viewer.TopLine = 1;
   bool leave = false;
@@ -101,6 +100,16 @@ void RunScrollLoop(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange&
 
 }  // namespace
 
+LineRecord* PlaceLineStore(HeapBlock& store) {
+  auto* lines = reinterpret_cast<LineRecord*>(store.data);
+  std::uninitialized_value_construct_n(lines, kStoreLines);
+  return lines;
+}
+
+std::string ShownLineText(const LineRecord& line) {
+  return GlyphText(line.Chars.data(), std::min<std::size_t>(line.Length, kShownLineLength));
+}
+
 void MoveThumb(Toolkit& kit, TextViewer& viewer, std::uint8_t new_pos) {
   SetWritePos(kit, kTrackColumn, static_cast<std::uint8_t>(viewer.ThumbPos + kTrackTopRow));
   kit.CurrentAttr = kTrackAttr;
@@ -117,7 +126,7 @@ void RunTextViewer(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange&
   viewer.ThumbPos = 0;
   kit.CurrentAttr = kFrameClearAttr;
   ClearScreen(kit);
-  ExpandScreenImage(ViewerFrameImage, kit.Screen, pc::kViewerFrameImageBytes);
+  ExpandScreenImage(ViewerFrameImage, kit.Screen, reader::kViewerFrameImageBytes);
   SetWritePos(kit, static_cast<std::uint8_t>(kTitleCentre - viewer.Title.Length / 2), kTitleRow);
   kit.CurrentAttr = kTitleAttr;
   PutText(kit, viewer.Title);

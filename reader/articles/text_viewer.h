@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-#include "pc/limits.h"
 #include "reader/articles/data_file.h"
+#include "reader/articles/heap_block.h"
+#include "reader/articles/limits.h"
 #include "reader/screen/run_time.h"
 #include "reader/screen/text_screen.h"
 
@@ -16,12 +18,12 @@ namespace reader {
 // One line of the article: a length byte and room for 70 characters, of
 // which the window shows the first 67.
 using LineRecord = CountedString<70>;
-inline constexpr int kStoreLines = pc::kViewerStoreLines;
+inline constexpr int kStoreLines = reader::kViewerStoreLines;
 inline constexpr std::size_t kLineStoreBytes = 18105;
 static_assert(sizeof(LineRecord) == 71 && sizeof(LineRecord) * kStoreLines == kLineStoreBytes,
               "the line store is 255 records of 71 bytes, taken from the heap in one block");
 inline constexpr std::size_t kReadBufferBytes = 1024;
-inline constexpr std::uint8_t kShownLineLength = pc::kViewerLineChars;
+inline constexpr std::uint8_t kShownLineLength = reader::kViewerLineChars;
 
 // Where the article is read from, for one load.
 struct ArticleReader {
@@ -40,6 +42,12 @@ struct TextViewer {
   std::uint8_t ThumbPos = 0;  // 0-17 down the track, drawn on row ThumbPos + 3
   String Title{};
 };
+
+// The line store in a block of kLineStoreBytes taken from the heap, every
+// record empty.
+LineRecord* PlaceLineStore(HeapBlock& store);
+// A line as the window shows it, as UTF-8 text without its trailing blanks.
+std::string ShownLineText(const LineRecord& line);
 
 // The next byte of the article, read ahead in blocks of 1,024. At the end
 // of the file it sets AtEnd and gives 0.

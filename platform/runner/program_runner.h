@@ -7,12 +7,18 @@
 #include <functional>
 
 #include "platform/console.h"
-#include "platform/open_console.h"
+#include "platform/runner/open_console.h"
 
 namespace platform {
 
 // body returns the exit code of a normal end; an early end throws
 // ProgramExit. The result is the process's exit code.
 int RunProgram(const char* program_name, ProgramKind kind, const std::function<int(Console&)>& body);
+
+// A program's run without a display, writing text on standard output (a
+// list, articles, plain lines): body's exit code. An early end's report and
+// note go to standard error, as standard output holds the program's text;
+// output that could not be written is named there, with kExitOutputFailed.
+int RunWithoutDisplay(const char* program_name, const std::function<int()>& body);
 
 }  // namespace platform
