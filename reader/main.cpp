@@ -115,7 +115,9 @@ int main(int argc, char** argv) {
   auto state = std::make_unique<reader::Magazine>();
   return platform::RunProgram("reader", platform::ProgramKind::kTextProgram, [&](platform::Console& pc) {
     reader::Magazine& magazine = *state;
-    pc.SetSteadyBlink(options.steady_blink);
+    // A display may ask for steady blinking by itself (a web page whose
+    // visitor asks for reduced motion); the option only adds to that.
+    if (options.steady_blink) pc.SetSteadyBlink(true);
     reader::AttachScreen(magazine.kit, pc);
     reader::StartUp(magazine);
     if (options.open) {

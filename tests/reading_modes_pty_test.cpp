@@ -10,8 +10,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,20 +165,46 @@ bool SendsBlink(const std::string& written) {
   return false;
 }
 
-TEST(ReadingModesPty, SteadySendsTheBoardWithoutABlinkAttribute) {
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Steady changes what the terminal is sent, not the screen: the snapshot
+// of the same board is the same, blink bits and all.
+TEST(ReadingModesPty, SteadySendsTheBoardWithoutABlinkAttributeAndKeepsTheSnapshot) {
   struct Case {
     std::vector<std::string> args;
     bool blinks;
   };
+  char dir[] = "/tmp/zavovu-steady-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  std::vector<std::string> snapshots;
   for (const Case& c : {Case{{}, true}, Case{{"--steady"}, false}}) {
     const std::string name = c.args.empty() ? "no option" : c.args[0];
-    PtyRun run(c.args, {{"TERM", "xterm-256color"}});
+    const std::string snapshot = std::string(dir) + "/" + std::to_string(snapshots.size()) + ".txt";
+    PtyRun run(c.args, {{"TERM", "xterm-256color"}, {"PC_SNAPSHOT", snapshot}});
     // The key hints under the screen come once the board is painted.
     ASSERT_TRUE(run.WaitFor("Ctrl-C quit")) << name;
     run.Type("\x03");
     EXPECT_EQ(run.WaitForExit(), 255) << name;
     EXPECT_EQ(SendsBlink(run.written()), c.blinks) << name;
+    snapshots.push_back(ReadFile(snapshot));
+    ::unlink(snapshot.c_str());
   }
+  ::rmdir(dir);
+  ASSERT_EQ(snapshots.size(), 2u);
+  EXPECT_EQ(snapshots[0], snapshots[1]);
+  // A cell is four hex digits, character then attribute; a blinking
+  // cell's attribute has bit 7 set, so its first digit is 8 to F.
+  bool blink_bit = false;
+  std::istringstream rows(snapshots[1]);
+  for (std::string row; std::getline(rows, row);) {
+    for (std::size_t at = 2; at < row.size(); at += 4) blink_bit = blink_bit || (row[at] >= '8' && row[at] <= 'F');
+  }
+  EXPECT_TRUE(blink_bit) << "the board's snapshot has no blinking cell";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/text_picture.h"
@@ -35,6 +37,7 @@ class BrowserConsole final : public Console {
   std::optional<pc::PixelFrame> LastPixels() const override { return shown_.pixels; }
   void SetSteadyBlink(bool steady) override { shown_.steady_blink = steady; }
   void ShowKeyHints(std::string_view hints) override;
+  void DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) override;
   void Shutdown() override;
 
   // A key the page translated; it goes in whole, or is dropped when the
@@ -52,6 +55,8 @@ class BrowserConsole final : public Console {
   // negative), waking for the blink's next turn.
   void WaitForEvent(double timeout_ms, bool for_key);
   std::uint64_t NowMs() const;
+  // Gives the page the screen's words when they changed, with the picture.
+  void PresentWords();
 
   pc::VgaFont font_;
   ShownScreen shown_;
@@ -69,6 +74,11 @@ class BrowserConsole final : public Console {
   std::uint64_t start_ns_ = 0;
   std::uint64_t deadline_ns_ = 0;
   bool shut_down_ = false;
+  // The screen in words, as the program last described it.
+  std::string words_what_;
+  std::string words_announce_;
+  std::string words_text_;
+  bool words_changed_ = false;
 };
 
 // The console the page's events go to while a program runs.

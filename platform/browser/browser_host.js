@@ -2,7 +2,8 @@
 // display needs from the page goes through Module.zavovuPage, which the
 // page supplies for one run: {draw(rgba, width, height, firstLine, lines),
 // viewWidth(), viewHeight(), sharp(), place(x, y, w, h), hints(text),
-// toggleFullScreen(), sleep(timeoutMs, forKey, wake)}. A run the page has
+// toggleFullScreen(), sleep(timeoutMs, forKey, wake)}, and optionally
+// describe(what, announce, text) and steadyBlink(). A run the page has
 // ended draws nothing and is never woken again.
 mergeInto(LibraryManager.library, {
   zavovu_host_draw: function (rgba, width, height, firstLine, lastLine) {
@@ -18,6 +19,16 @@ mergeInto(LibraryManager.library, {
     Module['zavovuPage'].hints(UTF8ToString(text, length));
   },
   zavovu_host_toggle_full_screen: function () { Module['zavovuPage'].toggleFullScreen(); },
+  // The page's words and its steady blink are optional: a page without
+  // them gets none and blinks.
+  zavovu_host_describe: function (what, announce, text) {
+    var page = Module['zavovuPage'];
+    if (page.describe) page.describe(UTF8ToString(what), UTF8ToString(announce), UTF8ToString(text));
+  },
+  zavovu_host_steady_blink: function () {
+    var page = Module['zavovuPage'];
+    return page.steadyBlink && page.steadyBlink() ? 1 : 0;
+  },
   zavovu_host_sleep: function (timeoutMs, forKey) {
     return Asyncify.handleSleep(function (wakeUp) {
       Module['zavovuPage'].sleep(timeoutMs, forKey !== 0, wakeUp);

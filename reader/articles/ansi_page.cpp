@@ -2,6 +2,8 @@
 // by the interpreter on a cleared screen, shown until a key.
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "pc/keys.h"
 #include "reader/articles/ansi_render.h"
@@ -9,6 +11,7 @@
 #include "reader/articles/limits.h"
 #include "reader/articles/page_shows.h"
 #include "reader/screen/key_hints.h"
+#include "reader/screen/screen_text.h"
 
 namespace reader {
 namespace {
@@ -32,9 +35,14 @@ void DrawAnsiPage(Heap& heap, DataFile& file, const ArticleRange& range, TextScr
   page_buffer.GiveBack();
 }
 
-void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range) {
+void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range, const String& title) {
   const ScreenSave saved = kit.Screen;
   DrawAnsiPage(heap, file, range, kit.Screen);
+  std::vector<std::string> words;
+  WordRows(kit.Screen, words);
+  const std::string name = GlyphText(title.Chars.data(), title.Length);
+  DescribeScreen(kit, "The page " + name + ", a full-screen ANSI picture with words; any key goes back.", name,
+                 JoinLines(words));
 
   ShowKeyHints(kit, kPageHints);
   while (!KeyWaiting(kit)) {

@@ -14,6 +14,7 @@ void ShowTextPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& 
 // A full-screen ANSI page, shown until a key.
 // Reads the page's range in one block and draws it on a cleared screen.
 void DrawAnsiPage(Heap& heap, DataFile& file, const ArticleRange& range, TextScreen& screen);
-void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range);
+// The title only names the page to a display that describes the screen.
+void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range, const String& title = {});
 
 }  // namespace reader

@@ -40,4 +40,10 @@ void WordRows(const TextScreen& screen, std::vector<std::string>& lines) {
   }
 }
 
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 }  // namespace reader

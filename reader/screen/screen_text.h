@@ -23,5 +23,7 @@ std::string RowGlyphText(const TextScreen& screen, int row, int first_col = 1, i
 bool RowHasWords(const TextScreen& screen, int row, int first_col = 1, int last_col = kScreenColumns);
 // The text of the rows with words, top to bottom, added to lines.
 void WordRows(const TextScreen& screen, std::vector<std::string>& lines);
+// The lines as one text, each ending in a line feed.
+std::string JoinLines(const std::vector<std::string>& lines);
 
 }  // namespace reader

@@ -97,9 +97,10 @@
     }
   }
 
-  // The host side of one run (browser_host.js).
+  // The host side of one run (browser_host.js). Its wake() is the
+  // sleeping program's, for the page's other scripts.
   function makePage(run) {
-    return {
+    var page = {
       draw: function (bytes, width, height, firstLine, lines) {
         if (current !== run) return;
         view.draw(bytes, width, height, firstLine, lines);
@@ -142,6 +143,8 @@
         if (run.pending.length) Promise.resolve().then(function () { flushKeys(run); });
       },
     };
+    Object.defineProperty(page, 'wake', { get: function () { return run.wake; } });
+    return page;
   }
 
   // Ends a run wherever it is: it is never drawn or woken again.
@@ -219,6 +222,8 @@
         onAbort: function (what) { finish(run, null, String(what)); },
       };
       run.module = module;
+      // The screen's words and the steady blink (readable.js).
+      if (window.zavovuReadable) window.zavovuReadable.attach(run, module, module.zavovuPage);
       window[PROGRAMS[name].factory](module);
     }).catch(function (error) {
       if (current === run) finish(run, null, error.message);
