@@ -65,6 +65,10 @@ function sample(browser) {
   const site = await h.openSession();
   const empty = await h.openSession();
   const page = await site.newPage({ width: 1280, height: 1024 });
+  if (process.env.ZAVOVU_SCALING) {
+    await page.evaluate((v) => localStorage.setItem('zavovu.scaling', v), process.env.ZAVOVU_SCALING);
+    await page.reload({ waitUntil: 'load' });
+  }
   await h.waitForStatus(page, (s) => s.draws > 0 && s.sleeping, 'the first frame');
   const blank = await empty.browser.newPage();
   await blank.setViewport({ width: 1280, height: 1024 });

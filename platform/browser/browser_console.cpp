@@ -148,7 +148,8 @@ void BrowserConsole::Present() {
   if (shown_.showing_pixels && shown_.pixels) {
     if (!shown_.pixels_changed) return;
     const pc::PixelFrame& frame = *shown_.pixels;
-    SendRows(frame.pixels, frame.width, frame.height, 0, frame.height - 1, frame.aspect_x, frame.aspect_y);
+    SendRows(frame.pixels, frame.width, frame.height, {0, frame.height - 1, 0, frame.width}, frame.aspect_x,
+             frame.aspect_y);
     shown_.pixels_changed = false;
     shown_.damage.drawn = false;
   } else if (shown_.text) {
@@ -161,29 +162,47 @@ bool BrowserConsole::PresentText(std::uint64_t now_ms) {
   const pc::TextMemory cells = *shown_.text;
   std::array<bool, pc::kTextCells> dirty{};
   if (FindDirtyCells(shown_.damage, cells, look, dirty) == 0) return false;
-  // The canvas takes whole lines: the rows from the first dirty cell's to
-  // the last's.
-  const auto first_cell = std::find(dirty.begin(), dirty.end(), true) - dirty.begin();
-  const auto last_cell = dirty.rend() - std::find(dirty.rbegin(), dirty.rend(), true) - 1;
-  const int first = static_cast<int>(first_cell) / pc::kTextColumns;
-  const int last = static_cast<int>(last_cell) / pc::kTextColumns;
-  pc::DrawTextRows(cells, font_, look, first, last, text_pixels_);
-  SendRows(text_pixels_, pc::kTextPictureWidth, pc::kTextPictureHeight, first * pc::kGlyphHeight,
-           (last + 1) * pc::kGlyphHeight - 1, 4, 3);
+  // The canvas takes bands: each run of rows with a dirty cell, and in it
+  // the columns from the first dirty cell to the last, so a blink turn
+  // sends its few cells rather than the screen between them.
+  const auto row_dirty = [&](int row) {
+    const auto begin = dirty.begin() + row * pc::kTextColumns;
+    return std::find(begin, begin + pc::kTextColumns, true) != begin + pc::kTextColumns;
+  };
+  for (int first = 0; first < pc::kTextRows; ++first) {
+    if (!row_dirty(first)) continue;
+    int last = first;
+    while (last + 1 < pc::kTextRows && row_dirty(last + 1)) ++last;
+    int first_column = pc::kTextColumns;
+    int last_column = 0;
+    for (int row = first; row <= last; ++row) {
+      for (int column = 0; column < pc::kTextColumns; ++column) {
+        if (!dirty[static_cast<std::size_t>(row * pc::kTextColumns + column)]) continue;
+        first_column = std::min(first_column, column);
+        last_column = std::max(last_column, column);
+      }
+    }
+    pc::DrawTextRows(cells, font_, look, first, last, text_pixels_);
+    SendRows(text_pixels_, pc::kTextPictureWidth, pc::kTextPictureHeight,
+             {first * pc::kGlyphHeight, (last + 1) * pc::kGlyphHeight - 1, first_column * pc::kGlyphWidth,
+              (last_column + 1) * pc::kGlyphWidth},
+             4, 3);
+    first = last;
+  }
   MarkDrawn(shown_.damage, cells);
   return true;
 }
 
-void BrowserConsole::SendRows(const std::vector<std::uint32_t>& pixels, int width, int height, int first_line,
-                              int last_line, int aspect_x, int aspect_y) {
-  if (width <= 0 || height <= 0 || last_line < first_line) return;
-  const std::size_t count = static_cast<std::size_t>(width) * height;
-  canvas_bytes_.resize(count);
-  for (std::size_t at = static_cast<std::size_t>(first_line) * width;
-       at < static_cast<std::size_t>(last_line + 1) * width; ++at) {
-    canvas_bytes_[at] = CanvasPixel(pixels[at]);
+void BrowserConsole::SendRows(const std::vector<std::uint32_t>& pixels, int width, int height, const Band& band,
+                              int aspect_x, int aspect_y) {
+  if (width <= 0 || height <= 0 || band.last_line < band.first_line || band.end_x <= band.first_x) return;
+  canvas_bytes_.resize(static_cast<std::size_t>(width) * height);
+  for (int line = band.first_line; line <= band.last_line; ++line) {
+    const std::size_t row = static_cast<std::size_t>(line) * width;
+    for (int x = band.first_x; x < band.end_x; ++x) canvas_bytes_[row + x] = CanvasPixel(pixels[row + x]);
   }
-  zavovu_host_draw(reinterpret_cast<const std::uint8_t*>(canvas_bytes_.data()), width, height, first_line, last_line);
+  zavovu_host_draw(reinterpret_cast<const std::uint8_t*>(canvas_bytes_.data()), width, height, band.first_line,
+                   band.last_line, band.first_x, band.end_x);
   if (width != shown_width_ || height != shown_height_ || aspect_x != shown_aspect_x_ || aspect_y != shown_aspect_y_) {
     shown_width_ = width;
     shown_height_ = height;

@@ -49,8 +49,15 @@ class BrowserConsole final : public Console {
  private:
   void Present();
   bool PresentText(std::uint64_t now_ms);
-  void SendRows(const std::vector<std::uint32_t>& pixels, int width, int height, int first_line, int last_line,
-                int aspect_x, int aspect_y);
+  // Lines first_line..last_line of a picture, dots first_x up to end_x.
+  struct Band {
+    int first_line;
+    int last_line;
+    int first_x;
+    int end_x;
+  };
+  void SendRows(const std::vector<std::uint32_t>& pixels, int width, int height, const Band& band, int aspect_x,
+                int aspect_y);
   // Sleeps in the browser until a key comes or timeout_ms pass (never when
   // negative), waking for the blink's next turn.
   void WaitForEvent(double timeout_ms, bool for_key);

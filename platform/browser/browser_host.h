@@ -8,9 +8,11 @@
 
 extern "C" {
 
-// Puts lines first_line..last_line of an RGBA picture of width x height
+// Puts dots first_x up to end_x of lines first_line..last_line of an RGBA
+// picture of width x height (the rest of the lines is not for the page)
 // into the canvas, resizing the canvas first when its size differs.
-void zavovu_host_draw(const std::uint8_t* rgba, int width, int height, int first_line, int last_line);
+void zavovu_host_draw(const std::uint8_t* rgba, int width, int height, int first_line, int last_line, int first_x,
+                      int end_x);
 // The room the page gives the picture, in CSS pixels.
 int zavovu_host_view_width();
 int zavovu_host_view_height();

@@ -1,15 +1,16 @@
 // The page's side of the browser display (browser_host.h). Everything the
 // display needs from the page goes through Module.zavovuPage, which the
-// page supplies for one run: {draw(rgba, width, height, firstLine, lines),
-// viewWidth(), viewHeight(), sharp(), place(x, y, w, h), hints(text),
-// toggleFullScreen(), sleep(timeoutMs, forKey, wake)}, and optionally
+// page supplies for one run: {draw(rgba, width, height, firstLine, lines,
+// firstX, dots), viewWidth(), viewHeight(), sharp(), place(x, y, w, h),
+// hints(text), toggleFullScreen(), sleep(timeoutMs, forKey, wake)}, and
+// optionally
 // describe(what, announce, text) and steadyBlink(). A run the page has
 // ended draws nothing and is never woken again.
 mergeInto(LibraryManager.library, {
-  zavovu_host_draw: function (rgba, width, height, firstLine, lastLine) {
+  zavovu_host_draw: function (rgba, width, height, firstLine, lastLine, firstX, endX) {
     var lines = lastLine - firstLine + 1;
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba + firstLine * width * 4, lines * width * 4);
-    Module['zavovuPage'].draw(bytes, width, height, firstLine, lines);
+    Module['zavovuPage'].draw(bytes, width, height, firstLine, lines, firstX, endX - firstX);
   },
   zavovu_host_view_width: function () { return Module['zavovuPage'].viewWidth(); },
   zavovu_host_view_height: function () { return Module['zavovuPage'].viewHeight(); },

@@ -166,15 +166,16 @@ function blinkOffPicture(dumpFile) {
   return fs.readFileSync(out);
 }
 
-// Compares the page's canvas with a PNG, dot for dot, inside the page.
+// Compares the picture the page shows (window.zavovu.picture(), exact,
+// before any scaling) with a PNG, dot for dot, inside the page.
 function compareCanvas(page, png) {
   return page.evaluate(async (dataUrl) => {
     const image = new Image();
     image.src = dataUrl;
     await image.decode();
-    const canvas = document.getElementById('screen');
-    if (canvas.width !== image.width || canvas.height !== image.height) {
-      return { same: false, why: `canvas ${canvas.width}x${canvas.height}, picture ${image.width}x${image.height}` };
+    const shown = window.zavovu.picture();
+    if (shown.width !== image.width || shown.height !== image.height) {
+      return { same: false, why: `picture ${shown.width}x${shown.height}, PNG ${image.width}x${image.height}` };
     }
     const scratch = document.createElement('canvas');
     scratch.width = image.width;
@@ -182,7 +183,7 @@ function compareCanvas(page, png) {
     const context = scratch.getContext('2d');
     context.drawImage(image, 0, 0);
     const want = context.getImageData(0, 0, image.width, image.height).data;
-    const have = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const have = shown.data;
     let differing = 0;
     let first = -1;
     for (let i = 0; i < want.length; i += 4) {
@@ -196,14 +197,13 @@ function compareCanvas(page, png) {
   }, 'data:image/png;base64,' + png.toString('base64'));
 }
 
-// Whether the canvas is all black, as between two programs.
+// Whether the picture is all black, as between two programs.
 function canvasBlank(page) {
   return page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const shown = window.zavovu.picture();
     let lit = 0;
-    for (let i = 0; i < data.length; i += 4) if (data[i] || data[i + 1] || data[i + 2]) lit++;
-    return { same: lit === 0, why: `${lit} dots of ${canvas.width}x${canvas.height} are not black` };
+    for (let i = 0; i < shown.data.length; i += 4) if (shown.data[i] || shown.data[i + 1] || shown.data[i + 2]) lit++;
+    return { same: lit === 0, why: `${lit} dots of ${shown.width}x${shown.height} are not black` };
   });
 }
 

@@ -74,10 +74,13 @@ for (const c of IDLE_CASES) {
     await h.waitForStatus(page, (s) => s.draws > 0 && s.sleeping, 'the first frame');
     await h.typeKeys(page, c.keys);
     assert.ok((await h.waitForCanvas(page, native.png)).same, `${c.name} did not come up`);
-    const before = await h.status(page);
-    // Beside it, at the same time, a page with nothing running at all.
+    // Beside it, at the same time, a page with nothing running at all; the
+    // page measured is the one in front, seen, as a hidden one stops.
     const peer = await session().browser.newPage();
     await peer.setContent('<p>nothing runs here</p>');
+    await page.bringToFront();
+    assert.strictEqual(await page.evaluate(() => document.visibilityState), 'visible');
+    const before = await h.status(page);
     const [busy, peerBusy] = await Promise.all([taskSeconds(page), taskSeconds(peer)]);
     await peer.close();
     const drawn = (await h.status(page)).draws - before.draws;
@@ -90,3 +93,22 @@ for (const c of IDLE_CASES) {
     await page.close();
   });
 }
+
+test('a hidden page draws nothing and keeps no timer, and blinks again when seen', async () => {
+  const page = await session().newPage();
+  await h.waitForStatus(page, (s) => s.draws > 0 && s.sleeping && s.timerSet, 'the board waiting for its blink');
+  // Another tab in front hides this one.
+  const other = await session().browser.newPage();
+  await other.setContent('<p>in front</p>');
+  assert.strictEqual(await page.evaluate(() => document.visibilityState), 'hidden');
+  const hidden = await h.waitForStatus(page, (s) => !s.timerSet, 'the timer to go');
+  const busy = await taskSeconds(page);
+  const after = await h.status(page);
+  console.log(`hidden for ${IDLE_SECONDS} s: ${after.draws - hidden.draws} draws, ${(busy * 1000).toFixed(1)} ms of tasks`);
+  assert.strictEqual(after.draws, hidden.draws, 'drew while hidden');
+  assert.strictEqual(after.timerSet, false, 'a timer while hidden');
+  await other.close();
+  await page.bringToFront();
+  await h.waitForStatus(page, (s) => s.draws >= after.draws + 2, 'the blink again');
+  await page.close();
+});

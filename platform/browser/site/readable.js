@@ -9,7 +9,6 @@
 (function () {
   'use strict';
 
-  // The canvas shown (#screen, the exact picture, is not).
   var canvas = document.getElementById('view');
   var glass = document.getElementById('glass');
   var nav = document.querySelector('header nav');

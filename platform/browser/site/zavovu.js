@@ -5,9 +5,11 @@
 // delay, waiting for a key), and a run that was ended draws nothing and is
 // never woken again.
 //
-// window.zavovu.status is what tests and the curious read. Scripts of the
+// window.zavovu.status is what tests and the curious read, and
+// window.zavovu.picture() the exact picture shown ({width, height, data},
+// RGBA). Scripts of the
 // page's own that follow the screen listen on window.zavovu.events:
-// "run" (detail: the route), "draw" (after each change to #screen),
+// "run" (detail: the route), "draw" (after each change to the picture),
 // "hints" (detail: the program's line of key hints) and "end" (detail:
 // the exit code, or null when the run could not go on); window.zavovu.
 // currentRun() is the running program's module and its route.
@@ -15,8 +17,7 @@
   'use strict';
 
   var PROGRAMS = {
-    reader: { script: 'reader.js', factory: 'StartReader', title: 'The magazine', dataFile: 'ZAVOVU.EXE',
-              help: 'Ctrl-C on the board ends the magazine at once.' },
+    reader: { script: 'reader.js', factory: 'StartReader', title: 'The magazine', dataFile: 'ZAVOVU.EXE', help: '' },
     picshow: { script: 'picshow.js', factory: 'StartPicshow', title: 'The picture',
                help: 'Any key ends the picture; on a card other than a VGA it says why it cannot show it.' },
   };
@@ -35,13 +36,13 @@
   var scaling = element('scaling');
   var keysHelp = element('keys-help');
   var tabs = { reader: element('show-reader'), picshow: element('show-picture') };
-  var view = zavovu.createView(glass, element('screen'), element('view'), element('leave-full-page'));
+  var view = zavovu.createView(glass, element('view'), element('leave-full-page'));
   var keys = zavovu.connectKeys(glass, element('pad'), sendKey);
   var events = new EventTarget();
 
   var status = {
-    program: null, route: null, running: false, exitCode: null, output: '', runs: 0, hints: '',
-    draws: 0, drawTimes: [], firstDrawAt: null, sleeping: false, keyWaitTimes: [], lastKeyAt: null,
+    program: null, route: null, running: false, exitCode: null, output: '', runs: 0, hints: '', keys: 0,
+    draws: 0, drawTimes: [], firstDrawAt: null, sleeping: false, timerSet: false, keyWaitTimes: [], lastKeyAt: null,
   };
   var current = null;
   var loaded = {};
@@ -80,9 +81,9 @@
   function showHelp(hints) {
     var parts = [];
     if (hints) parts.push(hints.trim().replace(/ {2,}/g, ' · '));
-    if (status.program) parts.push(PROGRAMS[status.program].help);
+    if (status.program && PROGRAMS[status.program].help) parts.push(PROGRAMS[status.program].help);
     parts.push(FULL_SCREEN_HELP);
-    keysHelp.textContent = parts.join('  ');
+    keysHelp.textContent = parts.join(' · ');
     keys.showArticleKeys(/\bHome\b/.test(hints || ''));
   }
 
@@ -95,21 +96,28 @@
     if (run.wake && run.timeoutMs >= 0 && !document.hidden) {
       run.timer = setTimeout(run.wake, Math.max(0, Math.ceil(run.dueAt - performance.now())));
     }
+    if (current === run) status.timerSet = run.timer !== 0;
   }
 
   // The host side of one run (browser_host.js). Its wake() is the
   // sleeping program's, for the page's other scripts.
   function makePage(run) {
     var page = {
-      draw: function (bytes, width, height, firstLine, lines) {
+      draw: function (bytes, width, height, firstLine, lines, firstX, dots) {
         if (current !== run) return;
-        view.draw(bytes, width, height, firstLine, lines);
-        var now = performance.now();
-        status.draws++;
-        if (status.firstDrawAt === null) status.firstDrawAt = now;
-        log(status.drawTimes, now);
-        loading.hidden = true;
-        announce('draw');
+        view.draw(bytes, width, height, firstLine, lines, firstX, dots);
+        // The bands of one present are one draw, counted once it is done.
+        if (run.drawing) return;
+        run.drawing = true;
+        Promise.resolve().then(function () {
+          run.drawing = false;
+          var now = performance.now();
+          status.draws++;
+          if (status.firstDrawAt === null) status.firstDrawAt = now;
+          log(status.drawTimes, now);
+          if (!loading.hidden) loading.hidden = true;
+          announce('draw');
+        });
       },
       viewWidth: view.width,
       viewHeight: view.height,
@@ -172,7 +180,7 @@
   function start(route) {
     end(current);
     var name = route.program;
-    var run = { name: name, route: route, module: null, ready: false, alive: true, pending: [], slept: false,
+    var run = { name: name, route: route, module: null, ready: false, alive: true, pending: [], slept: false, drawing: false,
                 wake: null, timer: 0, timeoutMs: -1, dueAt: 0 };
     current = run;
     status.program = name;
@@ -260,6 +268,7 @@
     var module = run.module;
     module.stringToUTF8(name, module._zavovu_key_name(), KEY_NAME_BYTES);
     status.lastKeyAt = performance.now();
+    status.keys++;
     var used = module._zavovu_key_down(modifiers) !== 0;
     if (used && run.wake) run.wake();
     return used;
@@ -341,6 +350,7 @@
   zavovu.events = events;
   zavovu.start = start;
   zavovu.sendKey = sendKey;
+  zavovu.picture = view.picture;
   zavovu.currentRun = function () { return current && { module: current.module, route: current.route }; };
   start(zavovu.address.current());
   glass.focus();
