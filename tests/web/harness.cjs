@@ -65,6 +65,8 @@ async function openSession() {
       // Media features the visitor's system reports (reduced motion), from the start.
       if (options.media) await page.emulateMediaFeatures(options.media);
       if (options.intercept) {
+        // The page's own requests, not the service worker's kept copies.
+        await page.setBypassServiceWorker(true);
         await page.setRequestInterception(true);
         page.on('request', (request) => {
           const answer = options.intercept(request.url());
@@ -74,6 +76,13 @@ async function openSession() {
       }
       await page.goto(url + (options.query || ''), { waitUntil: 'load' });
       return page;
+    },
+    // The server gone, as when the visitor is offline.
+    async stopServer() {
+      await new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+      });
     },
     async close() {
       await browser.close();
@@ -239,6 +248,6 @@ async function waitForStatus(page, test, what, deadline = DEADLINE_MS) {
 }
 
 module.exports = {
-  SITE, BIN, TOOLS, OUT, DEADLINE_MS, openSession, useSession, offLoopback, typeKeys, runHeadless, blinkOffPicture,
+  SITE, BIN, TOOLS, OUT, DEADLINE_MS, launchChromium, openSession, useSession, offLoopback, typeKeys, runHeadless, blinkOffPicture,
   compareCanvas, canvasBlank, waitForCanvas, status, waitForStatus,
 };
