@@ -43,7 +43,7 @@ ExternalProject_Add(web_site
   BUILD_COMMAND ${web_build_command}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  DEPENDS embed_bytes artpack datafile picture_image reader make_icon)
+  DEPENDS embed_bytes artpack datafile picture_image make_icon)
 
 # The test tools come from tests/web's lock file, installed with the test
 # packages (scripts/install-packages); the browser is the system's.

@@ -86,7 +86,7 @@ class WindowDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    auto host = WindowHost::Open(kTitle, &error);
+    auto host = WindowHost::Open(kTitle, "zavovu", &error);
     host_ = host.get();
     if (host) console_ = std::make_unique<HostConsole>(std::move(host));
     ASSERT_TRUE(console_) << error;

@@ -112,7 +112,7 @@ class WindowSurfaceShown : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(chdir(ZAVOVU_BIN_DIR), 0) << "the data file lives in " << ZAVOVU_BIN_DIR;
     std::string error;
-    auto host = WindowHost::Open("ZAVOVU", &error);
+    auto host = WindowHost::Open("ZAVOVU", "zavovu", &error);
     host_ = host.get();
     if (host) console_ = std::make_unique<HostConsole>(std::move(host));
     ASSERT_TRUE(console_) << error;

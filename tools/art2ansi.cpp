@@ -80,8 +80,9 @@ std::string StandardPage(const std::vector<std::uint8_t>& page, const reader::Co
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"art2ansi", R"(Usage: art2ansi SOURCE.art OUTPUT.ans (--max N | --item MENU.ITEM)
-       art2ansi SOURCE.art OUTPUT.ans --standard MENU.ITEM
+constexpr platform::CommandHelp kHelp{"art2ansi",
+                                      R"(Usage: {} SOURCE.art OUTPUT.ans (--max N | --item MENU.ITEM)
+       {} SOURCE.art OUTPUT.ans --standard MENU.ITEM
 Draws an art source (the format of tools/art_source.h) as an ANSI page.
 
   --max N            the page may take at most N bytes

@@ -1,25 +1,32 @@
 // artpack: packs an art source into a packed screen image.
 //
 //   artpack SOURCE.art OUTPUT.bin [--size N]
+//   artpack SOURCE.art --picture PICTURE.png
 //
 // With --size the image is padded to exactly N bytes with next-row codes,
 // which change nothing once every row is written, and refused if larger.
+// --picture draws the art as a VGA shows it instead (for the icons).
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "pc/text_mode.h"
 #include "platform/command_line.h"
+#include "platform/snapshot/snapshot.h"
 #include "tools/art_source.h"
 #include "tools/screen_packer.h"
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"artpack", R"(Usage: artpack SOURCE.art OUTPUT.bin [--size N]
+constexpr platform::CommandHelp kHelp{"artpack",
+                                      R"(Usage: {} SOURCE.art (OUTPUT.bin [--size N] | --picture PICTURE.png)
 Packs an art source into a packed screen image, the form the reader
 carries its title board and viewer frame in.
 
-  --size N   pad the image to exactly N bytes; refuse it when larger
+  --size N     pad the image to exactly N bytes; refuse it when larger
+  --picture    draw the art as the VGA shows it, 640x400, into a PNG
 
 Exit codes: 0 written, 1 refused or unreadable, 2 usage error.
 )",
@@ -28,16 +35,28 @@ Exit codes: 0 written, 1 refused or unreadable, 2 usage error.
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--size"})) return *answered;
-  if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--size")) {
-    std::cerr << "usage: artpack SOURCE.art OUTPUT.bin [--size N]\n";
-    return 2;
+  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--size", "--picture"})) return *answered;
+  const bool picture = argc == 4 && std::string(argv[2]) == "--picture";
+  if (argc != 3 && !picture && !(argc == 5 && std::string(argv[3]) == "--size")) {
+    return platform::UsageError(kHelp, "expects SOURCE.art and OUTPUT.bin [--size N], or --picture PICTURE.png");
   }
   std::string error;
   const auto art = tools::LoadArtFile(argv[1], &error);
   if (!art) {
     std::cerr << "artpack: " << error << "\n";
     return 1;
+  }
+  if (picture) {
+    std::array<std::uint8_t, pc::kTextBytes> cells{};
+    for (std::size_t i = 0; i < art->cells.size(); ++i) {
+      cells[2 * i] = art->cells[i].ch;
+      cells[2 * i + 1] = art->cells[i].attr;
+    }
+    if (!platform::WriteSnapshot(argv[3], pc::TextMemory(cells), std::nullopt, &error)) {
+      std::cerr << "artpack: " << error << "\n";
+      return 1;
+    }
+    return 0;
   }
   std::vector<std::uint8_t> image = tools::PackScreenImage(*art);
   if (argc == 5) {

@@ -33,7 +33,8 @@ int Usage() {
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"build_datafile", R"(Usage: build_datafile [--out ZAVOVU.EXE] [--list] SOURCE...
+constexpr platform::CommandHelp kHelp{"build_datafile",
+                                      R"(Usage: {} [--out ZAVOVU.EXE] [--list] SOURCE...
 Lays the article sources out into the magazine's data file at the byte
 ranges of the table of contents. Each SOURCE is a text article
 <menu>.<item>-<slug>.txt (UTF-8 in code page 437's characters) or an ANSI
@@ -45,8 +46,9 @@ comments before it) is dropped with a warning that says so.
   --list       print every range with its title, kind, size and how full
                it is
 
-An item without a source gets a range of fill and a warning. A source that
-does not fit its range or the viewer's limits is refused, naming it.
+An item without a source gets a range of fill and a warning, and so does a
+text article that takes less than 85% of its range. A source that does not
+fit its range or the viewer's limits is refused, naming it.
 
 Exit codes: 0 written, 1 refused or unreadable, 2 usage error.
 )",

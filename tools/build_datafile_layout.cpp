@@ -21,6 +21,10 @@ constexpr std::string_view kAnsiExtension = ".ans";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kBetweenArticles = '\n';
 constexpr char kDosEndOfFile = 0x1A;  // TYPE stops reading the header here
+// A text article that takes less of its range than this share leaves the
+// rest as fill: no fault (the viewer skips it), but each of the magazine's
+// own fills 87-97% of its range, so the builder says so.
+constexpr std::size_t kFullEnoughPercent = 85;
 
 std::string BaseName(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
@@ -279,6 +283,12 @@ std::optional<DataFileImage> BuildDataFile(const std::vector<SourceFile>& source
       const std::string& bytes = found->second.second;
       std::copy(bytes.begin(), bytes.end(), image.bytes.begin() + static_cast<std::ptrdiff_t>(start));
       laid.size = bytes.size();
+      if (entry->action == ItemAction::kTextPage && 100 * laid.size < kFullEnoughPercent * range_bytes) {
+        image.warnings.push_back(laid.path + ": " + ItemLabel(*entry) + " takes " + std::to_string(laid.size) +
+                                 " of its range's " + std::to_string(range_bytes) + " bytes (" +
+                                 std::to_string(100 * laid.size / range_bytes) + "%, under " +
+                                 std::to_string(kFullEnoughPercent) + "%); the rest is fill, which the viewer skips");
+      }
     }
     laid.fill = range_bytes - laid.size;
     image.articles.push_back(laid);

@@ -25,7 +25,8 @@ int Fail(const std::string& message) {
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"dump2png", R"(Usage: dump2png SCREEN.txt PICTURE.png [--blink-off]
+constexpr platform::CommandHelp kHelp{"dump2png",
+                                      R"(Usage: {} SCREEN.txt PICTURE.png [--blink-off]
 Draws a text screen dump (what PC_SNAPSHOT=name.txt writes: 25 lines of 80
 four-digit hex cells) as the VGA shows it, 640x400 through the PC font.
 

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"embed_bytes", R"(Usage: embed_bytes INPUT OUTPUT.cpp NAMESPACE NAME
+constexpr platform::CommandHelp kHelp{"embed_bytes",
+                                      R"(Usage: {} INPUT OUTPUT.cpp NAMESPACE NAME
 Writes a C++ file that defines NAMESPACE::NAME, a
 const std::span<const std::uint8_t> holding the bytes of INPUT.
 

@@ -93,8 +93,8 @@ int Extract(const std::string& input, const std::string& output) {
 
 constexpr platform::CommandHelp kHelp{
     "picture_builder",
-    R"(Usage: picture_builder build [--planes 1|2|3|4|8] [--raw] [--dither] PICTURE.png|PICTURE.pcx PICSHOW.EXE
-       picture_builder extract PICSHOW.EXE PICTURE.png
+    R"(Usage: {} build [--planes 1|2|3|4|8] [--raw] [--dither] PICTURE.png|PICTURE.pcx PICSHOW.EXE
+       {} extract PICSHOW.EXE PICTURE.png
 build wraps a picture into the picture program, a DOS executable that is
 also a picture file: 8 planes (the default) a byte a pixel, up to 256
 colours; 2 to 4 bit-planes, up to 4 to 16 colours; 1 plane, 2 colours.

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"scene_render", R"(Usage: scene_render PICTURE.png
+constexpr platform::CommandHelp kHelp{"scene_render",
+                                      R"(Usage: {} PICTURE.png
 Renders the picture of picshow, dusk over the lake, 320x200 in 256
 colours, from formulas alone (the same every run), as a palette PNG.
 

@@ -16,12 +16,11 @@ else()
     BINARY_DIR ${host_dir}
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DZAVOVU_TESTS=OFF -DZAVOVU_BENCH=OFF -DZAVOVU_PACKAGING=OFF
                -DCMAKE_C_COMPILER=cc -DCMAKE_CXX_COMPILER=c++
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target embed_bytes artpack datafile picture_image reader
-                  make_icon
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target embed_bytes artpack datafile picture_image make_icon
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${host_dir}/tools/embed_bytes ${host_dir}/tools/artpack ${host_dir}/tools/make_icon
-                     ${host_dir}/bin/reader ${host_dir}/bin/ZAVOVU.EXE ${host_dir}/bin/PICSHOW.EXE)
+                     ${host_dir}/bin/ZAVOVU.EXE ${host_dir}/bin/PICSHOW.EXE)
 endif()
 set(host_tools ${host_dir}/tools)
 set(ZAVOVU_SITE_DIR ${CMAKE_BINARY_DIR}/site)
@@ -162,22 +161,22 @@ foreach(file ${site_files})
   list(APPEND site_outputs ${ZAVOVU_SITE_DIR}/${file})
 endforeach()
 
-# The app's icons, cut from the title board as the desktop's are, which
-# the native reader draws headless.
+# The app's icons, cut from the title board as the desktop's are.
 include(${PROJECT_SOURCE_DIR}/packaging/icon_regions.cmake)
 set(title_board ${CMAKE_BINARY_DIR}/generated/title-board.png)
+set(title_art ${PROJECT_SOURCE_DIR}/content/title_screen.art)
 add_custom_command(
   OUTPUT ${title_board}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND sh -c "PC_DISPLAY=headless PC_KEYS= PC_SNAPSHOT=\"$2\" \"$1\" >/dev/null; test -s \"$2\"" sh
-          ${host_dir}/bin/reader ${title_board}
-  DEPENDS host_build ${host_dir}/bin/reader ${host_dir}/bin/ZAVOVU.EXE
+  COMMAND ${host_tools}/artpack ${title_art} --picture ${title_board}
+  DEPENDS ${host_tools}/artpack ${title_art}
   COMMENT "Drawing the title board for the page's icons"
   VERBATIM)
 foreach(size 192 512)
   add_custom_command(
     OUTPUT ${ZAVOVU_SITE_DIR}/icon-${size}.png
     COMMAND ${host_tools}/make_icon ${title_board} ${zavovu_board_icon_region} ${size} ${ZAVOVU_SITE_DIR}/icon-${size}.png
+            ${zavovu_board_icon_keep}
     DEPENDS ${host_tools}/make_icon ${title_board}
     COMMENT "Drawing the page's ${size}x${size} icon"
     VERBATIM)

@@ -160,6 +160,48 @@ bool WritePng(const std::string& path, const pc::PixelFrame& frame, std::string*
   return WriteImage(path, &image, rgb.data(), nullptr, error);
 }
 
+bool WriteRgbaPng(const std::string& path, const pc::PixelFrame& frame, std::string* error) {
+  if (!FrameIsWellFormed(frame)) return Fail(error, "no picture to write");
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(frame.pixels.size() * 4);
+  for (const std::uint32_t pixel : frame.pixels) {
+    for (const int shift : {16, 8, 0, 24}) rgba.push_back(static_cast<std::uint8_t>(pixel >> shift));
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(frame.width);
+  image.height = static_cast<png_uint_32>(frame.height);
+  image.format = PNG_FORMAT_RGBA;
+  return WriteImage(path, &image, rgba.data(), nullptr, error);
+}
+
+std::optional<pc::PixelFrame> DecodeRgbaPng(std::span<const std::uint8_t> png, std::string* error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size()) || image.width > kMaxPngSide ||
+      image.height > kMaxPngSide) {
+    SetError(error, std::string("not a readable PNG (") + image.message + ")");
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    SetError(error, std::string("not a readable PNG (") + image.message + ")");
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  pc::PixelFrame frame;
+  frame.width = static_cast<int>(image.width);
+  frame.height = static_cast<int>(image.height);
+  frame.pixels.resize(rgba.size() / 4);
+  for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
+    const std::uint8_t* p = &rgba[4 * i];
+    frame.pixels[i] = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+  }
+  return frame;
+}
+
 bool WriteIndexedPng(const std::string& path, const IndexedPicture& picture, std::string* error) {
   const std::size_t area = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
   if (picture.width <= 0 || picture.height <= 0 || picture.indices.size() != area || picture.palette.empty() ||

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct IndexedPicture {
 // when the frame is malformed or the file cannot be written.
 bool WritePng(const std::string& path, const pc::PixelFrame& frame, std::string* error);
 
+// Writes the frame as an 8-bit RGBA PNG: the top byte of each pixel is its
+// opacity (0 clear, FFh opaque).
+bool WriteRgbaPng(const std::string& path, const pc::PixelFrame& frame, std::string* error);
+
 // Writes indices and palette as a palette PNG (the indices kept as they are).
 bool WriteIndexedPng(const std::string& path, const IndexedPicture& picture, std::string* error);
 
@@ -37,5 +42,9 @@ std::optional<IndexedPicture> ReadIndexedPng(const std::string& path, std::strin
 
 // Reads any PNG as 8-bit RGB (alpha dropped).
 std::optional<pc::PixelFrame> ReadPng(const std::string& path, std::string* error);
+
+// Decodes a PNG held in memory (one the build embedded) with its opacity
+// in the top byte of each pixel, as WriteRgbaPng takes it.
+std::optional<pc::PixelFrame> DecodeRgbaPng(std::span<const std::uint8_t> png, std::string* error);
 
 }  // namespace platform

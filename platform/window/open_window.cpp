@@ -20,7 +20,7 @@ std::string WindowModulePath() {
   return (directory == "/" ? directory : directory + "/") + ZAVOVU_WINDOW_MODULE_FILE;
 }
 
-std::unique_ptr<Console> OpenWindow(const std::string& title, std::string* error) {
+std::unique_ptr<Console> OpenWindow(const std::string& title, const std::string& window_class, std::string* error) {
   const std::string path = WindowModulePath();
   if (path.empty()) {
     *error = "cannot find the window display " ZAVOVU_WINDOW_MODULE_FILE ": the program's own directory is unknown";
@@ -45,7 +45,7 @@ std::unique_ptr<Console> OpenWindow(const std::string& title, std::string* error
     return nullptr;
   }
   std::array<char, kReasonBytes> reason{};
-  std::unique_ptr<Console> console(open(title.c_str(), reason.data(), reason.size()));
+  std::unique_ptr<Console> console(open(title.c_str(), window_class.c_str(), reason.data(), reason.size()));
   if (!console) *error = reason.data();
   return console;
 }

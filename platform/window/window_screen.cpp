@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pc/text_picture.h"
+#include "platform/window/window_icon.h"
 #include "platform/window/x11_errors.h"
 
 namespace platform {
@@ -63,7 +64,8 @@ void FitFrameToDesktop(SDL_Window* window, const SDL_Rect& usable) {
 
 }  // namespace
 
-bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::string* error) {
+bool OpenWindowScreen(WindowScreen& screen, const std::string& title, const std::string& window_class,
+                      std::string* error) {
   // A window has no terminal modes to restore, so signals keep their
   // ordinary effect instead of becoming a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -80,6 +82,11 @@ bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::strin
     return false;
   }
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+  // SDL names the window's class when its video starts, from these (else
+  // from the program file, which is reader, not the command's name); one
+  // the user set stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", window_class.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", window_class.c_str(), 0);
   FilterX11Errors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::string where = std::string(x11 && *x11 ? " DISPLAY=" + std::string(x11) : "") +
@@ -130,6 +137,7 @@ bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::strin
     CloseWindowScreen(screen);
     return false;
   }
+  SetProgramIcon(screen.window, window_class);
   SDL_SetWindowMinimumSize(screen.window, kMinimumWindowW, kMinimumWindowH);
   SDL_ShowWindow(screen.window);
   FitFrameToDesktop(screen.window, usable);
