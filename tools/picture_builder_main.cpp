@@ -10,7 +10,6 @@
 #include <iostream>
 #include <iterator>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/command_line.h"
@@ -57,8 +56,7 @@ std::optional<tools::SourcePicture> ReadPicture(const std::string& input, std::s
   auto colours = platform::ReadPng(input, error);  // its reasons name the file
   if (!colours) return std::nullopt;
   tools::SourcePicture picture{std::move(*colours), std::nullopt};
-  const std::unordered_set<std::uint32_t> distinct(picture.colours.pixels.begin(), picture.colours.pixels.end());
-  if (distinct.size() <= 256) {
+  if (tools::CountColours(picture.colours.pixels) <= 256) {
     picture.indexed = platform::ReadIndexedPng(input, error);
     if (!picture.indexed) return std::nullopt;
   }
