@@ -4,10 +4,7 @@
 //
 //   picshow [FILE]
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <span>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "platform/machine_console.h"
 #include "platform/program_exit.h"
 #include "platform/quote_text.h"
+#include "platform/regular_file.h"
 #include "platform/runner/program_runner.h"
 #include "platform/settings.h"
 
@@ -78,9 +76,7 @@ Exit codes:
 )",
                                       platform::kProgramUsageExit};
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int ShowPicture(int argc, char** argv) {
   // --help and --version first; any other option is refused.
   if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--window", "--terminal"}))
     return *answered;
@@ -98,16 +94,10 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> file_bytes;
   std::span<const std::uint8_t> exe = picshow::PictureImage;
   if (file) {
-    std::error_code code;
-    if (std::filesystem::is_directory(file, code)) return BadFile(std::string(file) + ": is a directory");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return BadFile(std::string(file) + ": cannot open it");
-    try {
-      file_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-      return BadFile(std::string(file) + ": cannot read it");
-    }
-    if (in.bad()) return BadFile(std::string(file) + ": cannot read it");
+    std::string why;
+    auto bytes = platform::ReadRegularFile(file, pc::kMaxExecutableBytes, &why);
+    if (!bytes) return BadFile(platform::QuoteText(file) + ": " + why);
+    file_bytes = std::move(*bytes);
     exe = file_bytes;
   }
 
@@ -120,7 +110,7 @@ int main(int argc, char** argv) {
               << " (one of " << pc::MachineProfileNames() << ")\n";
     return platform::kExitBadSetting;
   }
-  const std::string source = file ? std::string(file) : "built-in image";
+  const std::string source = file ? platform::QuoteText(file) : "built-in image";
   const auto image = pc::ExecutableImage(exe, &error);
   if (!image) return BadFile(source + ": " + error);
   if (image->size() < picshow::kDataStart) {
@@ -137,4 +127,10 @@ int main(int argc, char** argv) {
     picshow::Program program{&pc, *code_segment, static_cast<std::uint32_t>(image->size())};
     return platform::RunOnMachine([&] { return picshow::RunPicshow(program); });
   });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::CatchOutOfMemory(kHelp, [&] { return ShowPicture(argc, argv); });
 }

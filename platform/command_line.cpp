@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <iostream>
+#include <new>
 #include <string>
+
+#include "platform/program_exit.h"
+#include "platform/quote_text.h"
 
 namespace platform {
 namespace {
@@ -19,7 +23,8 @@ std::string_view Version() { return ZAVOVU_VERSION; }
 void NameProgram(const char* argv0, std::string_view own_name) {
   const std::string_view started = argv0 ? argv0 : "";
   const std::string_view base = started.substr(started.find_last_of('/') + 1);
-  StartedName() = base.empty() ? own_name : base;
+  // The name is outside text too (a link may be called anything).
+  StartedName() = EscapeText(base.empty() ? own_name : base);
 }
 
 const std::string& ProgramName() { return StartedName(); }
@@ -28,6 +33,16 @@ int UsageError(const CommandHelp& help, std::string_view message) {
   const std::string name = ProgramName().empty() ? std::string(help.name) : ProgramName();
   std::cerr << name << ": " << message << "\nTry '" << name << " --help' for more information.\n";
   return help.usage_exit;
+}
+
+int CatchOutOfMemory(const CommandHelp& help, const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    // Nothing is allocated on the way out: the message is written as it is.
+    std::cerr << (ProgramName().empty() ? help.name : ProgramName().c_str()) << ": out of memory\n";
+    return kExitOutOfMemory;
+  }
 }
 
 std::optional<int> AnswerCommandLine(int argc, char** argv, const CommandHelp& help,
@@ -52,7 +67,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, const CommandHelp& h
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg.size() > 1 && arg[0] == '-' && std::find(options.begin(), options.end(), arg) == options.end()) {
-      return UsageError(help, "unknown option \"" + std::string(arg) + "\"");
+      return UsageError(help, "unknown option " + QuoteText(arg));
     }
   }
   return std::nullopt;

@@ -6,6 +6,7 @@
 // program file, and a message should name the command the user typed.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -42,10 +43,17 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, const CommandHelp& h
 // own_name when argv[0] is empty. AnswerCommandLine does it first.
 void NameProgram(const char* argv0, std::string_view own_name);
 
-// The command's name as it was started, as NameProgram took it.
+// The command's name as it was started, as NameProgram took it, escaped
+// as outside text is (platform/quote_text.h).
 const std::string& ProgramName();
 
 // "name: message" and a pointer to --help on standard error; the usage exit.
 int UsageError(const CommandHelp& help, std::string_view message);
+
+// A command's work outside the program runner (a build tool's, or a
+// program's before its display opens): what body returns, or, when memory
+// runs out anywhere in it, "name: out of memory" on standard error and
+// kExitOutOfMemory instead of an abort.
+int CatchOutOfMemory(const CommandHelp& help, const std::function<int()>& body);
 
 }  // namespace platform

@@ -88,15 +88,15 @@ TEST(ConvertTextArticle, RefusesWhatTheViewerCannotShowWithFileAndLine) {
     std::string where;  // the error starts with this
   };
   const std::vector<Case> cases = {
-      {"ok\nsmart “quotes”\n", "n.txt:2: column 7"},
-      {"ok\nok\n" + std::string(68, 'x') + "\n", "n.txt:3: 68 characters"},
-      {std::string(66, 'x') + "é€\n", "n.txt:1: column 68"},
-      {Lines(256, "z"), "n.txt:256: more than 255 lines"},
-      {"a\tb\n", "n.txt:1: column 2: a control"},
-      {"la la ♪\n", "n.txt:1: column 7: the glyph of code 13"},
-      {"♫\n", "n.txt:1: column 1: the glyph of code 14"},
-      {"◙\n", "n.txt:1: column 1: the glyph of code 10"},
-      {"bad \xff byte\n", "n.txt:1: column 5"},
+      {"ok\nsmart “quotes”\n", "\"n.txt\":2: column 7"},
+      {"ok\nok\n" + std::string(68, 'x') + "\n", "\"n.txt\":3: 68 characters"},
+      {std::string(66, 'x') + "é€\n", "\"n.txt\":1: column 68"},
+      {Lines(256, "z"), "\"n.txt\":256: more than 255 lines"},
+      {"a\tb\n", "\"n.txt\":1: column 2: a control"},
+      {"la la ♪\n", "\"n.txt\":1: column 7: the glyph of code 13"},
+      {"♫\n", "\"n.txt\":1: column 1: the glyph of code 14"},
+      {"◙\n", "\"n.txt\":1: column 1: the glyph of code 10"},
+      {"bad \xff byte\n", "\"n.txt\":1: column 5"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -193,7 +193,7 @@ TEST(BuildDataFile, RefusesSourcesItCannotPlaceNamingTheArticle) {
        "1.3 \"" + Title(1, 3) + "\" is 1778 bytes, longer than its range of 1777"},
       {"a text line too long names the article",
        {{"a/1.3-x.txt", std::string(70, 'x')}},
-       "a/1.3-x.txt:1: 70 characters"},
+       "\"a/1.3-x.txt\":1: 70 characters"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> errors;

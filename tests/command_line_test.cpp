@@ -114,7 +114,12 @@ TEST(CommandLine, TheProgramsNameThemselvesAsTheyWereStarted) {
        0,
        "picshow-renamed (zavovu) " ZAVOVU_VERSION "\n",
        ""},
-      {kCommands[1], "pic", {"/nonexistent/PICTURE.EXE"}, 3, "", "pic: /nonexistent/PICTURE.EXE: cannot open it\n"},
+      {kCommands[1],
+       "pic",
+       {"/nonexistent/PICTURE.EXE"},
+       3,
+       "",
+       "pic: \"/nonexistent/PICTURE.EXE\": cannot open it: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     testsupport::TempTree dir;

@@ -309,7 +309,7 @@ TEST_F(WindowProgram, NoDesktopGivesAClearMessage) {
   };
   const Case cases[] = {
       {{{"PC_DISPLAY", "window"}, {"DISPLAY", ":59999"}},
-       "window_probe: cannot open a window on the desktop at DISPLAY=:59999"},
+       "window_probe: cannot open a window on the desktop at DISPLAY=\":59999\""},
       {{{"PC_DISPLAY", "window"}}, "window_probe: cannot open a window: no desktop"},
   };
   for (const Case& c : cases) {
@@ -333,7 +333,7 @@ TEST_F(WindowProgram, TheWindowModuleIsTakenFromBesideTheProgramOnly) {
   std::filesystem::copy_file(PROBE_PATH, probe);
   std::filesystem::copy_file(built_module, data / "zavovu-window.so");
   const std::string module = (bin / "zavovu-window.so").string();
-  const std::string loading = "window_probe: cannot load the window display " + module + ": ";
+  const std::string loading = "window_probe: cannot load the window display \"" + module + "\": ";
   struct Case {
     const char* what;
     const char* module_text;  // what lies beside the program, if anything

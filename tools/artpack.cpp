@@ -14,6 +14,7 @@
 
 #include "pc/text_mode.h"
 #include "platform/command_line.h"
+#include "platform/quote_text.h"
 #include "platform/snapshot/snapshot.h"
 #include "tools/art_source.h"
 #include "tools/screen_packer.h"
@@ -32,9 +33,7 @@ Exit codes: 0 written, 1 refused or unreadable, 2 usage error.
 )",
                                       platform::kToolUsageExit};
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Pack(int argc, char** argv) {
   if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--size", "--picture"})) return *answered;
   const bool picture = argc == 4 && std::string(argv[2]) == "--picture";
   if (argc != 3 && !picture && !(argc == 5 && std::string(argv[3]) == "--size")) {
@@ -62,7 +61,8 @@ int main(int argc, char** argv) {
   if (argc == 5) {
     const long size = std::strtol(argv[4], nullptr, 10);
     if (size <= 0 || static_cast<std::size_t>(size) < image.size()) {
-      std::cerr << "artpack: " << argv[1] << " packs to " << image.size() << " bytes, more than " << argv[4] << "\n";
+      std::cerr << "artpack: " << platform::QuoteText(argv[1]) << " packs to " << image.size() << " bytes, more than "
+                << platform::QuoteText(argv[4]) << "\n";
       return 1;
     }
     image.resize(static_cast<std::size_t>(size), 24);
@@ -70,8 +70,14 @@ int main(int argc, char** argv) {
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
   if (!out) {
-    std::cerr << "artpack: cannot write " << argv[2] << "\n";
+    std::cerr << "artpack: cannot write " << platform::QuoteText(argv[2]) << "\n";
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::CatchOutOfMemory(kHelp, [&] { return Pack(argc, argv); });
 }

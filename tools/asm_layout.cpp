@@ -20,6 +20,7 @@
 #include "picshow/image_layout.h"
 #include "picshow/picshow.h"
 #include "platform/command_line.h"
+#include "platform/quote_text.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ int main(int argc, char** argv) {
   file << out;
   file.close();
   if (!file) {
-    std::cerr << "asm_layout: cannot write " << argv[1] << "\n";
+    std::cerr << "asm_layout: cannot write " << platform::QuoteText(argv[1]) << "\n";
     return 1;
   }
   return 0;

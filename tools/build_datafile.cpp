@@ -8,21 +8,15 @@
 // warning; any refused source fails the build with its reason.
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/quote_text.h"
+#include "platform/regular_file.h"
 #include "tools/build_datafile_layout.h"
 
 namespace {
-
-bool ReadFile(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 int Usage() {
   std::cerr << "usage: build_datafile [--out FILE] [--list] SOURCE...\n";
@@ -54,9 +48,7 @@ Exit codes: 0 written, 1 refused or unreadable, 2 usage error.
 )",
                                       platform::kToolUsageExit};
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int LayOut(int argc, char** argv) {
   if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--out", "--list"})) return *answered;
   std::string out_path;
   bool list = false;
@@ -71,12 +63,13 @@ int main(int argc, char** argv) {
     } else if (arg.starts_with("--")) {
       return Usage();
     } else {
-      tools::SourceFile source{arg, {}};
-      if (!ReadFile(arg, &source.bytes)) {
-        std::cerr << "build_datafile: cannot read " << arg << "\n";
+      std::string why;
+      const auto bytes = platform::ReadRegularFile(arg, tools::kMaxSourceBytes, &why);
+      if (!bytes) {
+        std::cerr << "build_datafile: " << platform::QuoteText(arg) << ": " << why << "\n";
         return 1;
       }
-      sources.push_back(std::move(source));
+      sources.push_back({arg, std::string(bytes->begin(), bytes->end())});
     }
   }
   if (out_path.empty() && !list) return Usage();
@@ -97,9 +90,15 @@ int main(int argc, char** argv) {
     out.close();
     if (!out || std::rename(temp_path.c_str(), out_path.c_str()) != 0) {
       std::remove(temp_path.c_str());
-      std::cerr << "build_datafile: cannot write " << out_path << "\n";
+      std::cerr << "build_datafile: cannot write " << platform::QuoteText(out_path) << "\n";
       return 1;
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::CatchOutOfMemory(kHelp, [&] { return LayOut(argc, argv); });
 }

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "platform/command_line.h"
+#include "platform/quote_text.h"
 #include "platform/snapshot/png_file.h"
 
 namespace {
@@ -76,9 +77,7 @@ bool ParseColour(std::string_view text, std::uint32_t* colour) {
   return text.size() == 6 && ec == std::errc() && end == text.data() + text.size();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Cut(int argc, char** argv) {
   if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--keep"})) return *answered;
   int x = 0, y = 0, width = 0, height = 0, out_w = 0, out_h = 0;
   std::optional<std::uint32_t> keep;
@@ -99,7 +98,7 @@ int main(int argc, char** argv) {
   }
   if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > picture->width || y + height > picture->height) {
     std::cerr << "make_icon: the region lies outside the " << picture->width << "x" << picture->height << " picture "
-              << argv[1] << "\n";
+              << platform::QuoteText(argv[1]) << "\n";
     return 1;
   }
   pc::PixelFrame icon{out_w, out_h, std::vector<std::uint32_t>(static_cast<std::size_t>(out_w * out_h)), 1, 1};
@@ -118,4 +117,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::CatchOutOfMemory(kHelp, [&] { return Cut(argc, argv); });
 }

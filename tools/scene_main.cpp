@@ -16,9 +16,7 @@ Exit codes: 0 written, 1 unwritable, 2 usage error.
 )",
                                       platform::kToolUsageExit};
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Render(int argc, char** argv) {
   if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp)) return *answered;
   if (argc != 2) {
     std::cerr << "usage: scene_render PICTURE.png\n";
@@ -30,4 +28,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::CatchOutOfMemory(kHelp, [&] { return Render(argc, argv); });
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/command_line.h"
@@ -66,6 +67,10 @@ int RunProgram(ProgramKind kind, std::optional<DisplayKind> display, const std::
     code = exit.code;
     report = exit.report;
     note = exit.note;
+  } catch (const std::bad_alloc&) {
+    // The display is still given back; the note fits without allocating.
+    code = kExitOutOfMemory;
+    note = "out of memory";
   }
   console->Shutdown();
   // The report goes out after the display is given back, so it lands on a

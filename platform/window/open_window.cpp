@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/program_file.h"
+#include "platform/quote_text.h"
 #include "platform/window/window_module.h"
 
 namespace platform {
@@ -35,12 +36,12 @@ std::unique_ptr<Console> OpenWindow(const std::string& title, const std::string&
     // The loader's reason often starts with the file again.
     if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
     if (const std::size_t newline = reason.find('\n'); newline != std::string::npos) reason.resize(newline);
-    *error = "cannot load the window display " + path + ": " + reason;
+    *error = "cannot load the window display " + QuoteText(path) + ": " + EscapeText(reason);
     return nullptr;
   }
   const auto open = reinterpret_cast<ZavovuOpenWindow>(dlsym(module, ZAVOVU_WINDOW_ENTRY));
   if (!open) {
-    *error = "cannot load the window display " + path + ": it has no " ZAVOVU_WINDOW_ENTRY;
+    *error = "cannot load the window display " + QuoteText(path) + ": it has no " ZAVOVU_WINDOW_ENTRY;
     dlclose(module);
     return nullptr;
   }

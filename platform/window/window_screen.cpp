@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pc/text_picture.h"
+#include "platform/quote_text.h"
 #include "platform/window/window_icon.h"
 #include "platform/window/x11_errors.h"
 
@@ -19,7 +20,8 @@ constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGB888;  // 0x00RRGGBB in a 32-b
 constexpr unsigned int kGlRenderer = 0x1F01;             // glGetString's name for the driver
 
 bool Fail(std::string* error, const std::string& what) {
-  if (error) *error = what + ": " + SDL_GetError();
+  // SDL's reason may repeat a name it was given (the display's).
+  if (error) *error = what + ": " + EscapeText(SDL_GetError());
   return false;
 }
 
@@ -89,8 +91,8 @@ bool OpenWindowScreen(WindowScreen& screen, const std::string& title, const std:
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", window_class.c_str(), 0);
   FilterX11Errors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    const std::string where = std::string(x11 && *x11 ? " DISPLAY=" + std::string(x11) : "") +
-                              (wayland && *wayland ? " WAYLAND_DISPLAY=" + std::string(wayland) : "");
+    const std::string where = std::string(x11 && *x11 ? " DISPLAY=" + QuoteText(x11) : "") +
+                              (wayland && *wayland ? " WAYLAND_DISPLAY=" + QuoteText(wayland) : "");
     UnfilterX11Errors();
     return Fail(error, "cannot open a window on the desktop at" + where);
   }
