@@ -26,6 +26,12 @@ using namespace std::chrono_literals;
 
 // Generous: a loaded machine runs many of these at once.
 constexpr auto kStartDeadline = 60s;
+// A picture is waited for while it is still being painted: a loaded
+// machine paints slowly (a 640x480 picture took over 30 s under 45 busy
+// loops), so the wait ends when the screen shows the picture, has stood
+// still for kStillTime (a wrong picture, or none), or at kPaintDeadline.
+constexpr auto kStillTime = 10s;
+constexpr auto kPaintDeadline = 120s;
 constexpr auto kPictureDeadline = 30s;
 constexpr auto kExitDeadline = 60s;
 // How long one screenshot may take to appear before Ctrl-F5 is sent again
@@ -290,10 +296,15 @@ DosboxRun RunInDosbox(const DosboxCase& dos_case, const std::string& folder_name
   }
 
   if (dos_case.picture_shown) {
-    const auto deadline = Clock::now() + kPictureDeadline;
-    while (Clock::now() < deadline) {
+    const auto deadline = Clock::now() + kPaintDeadline;
+    auto changed = Clock::now();
+    while (Clock::now() < deadline && Clock::now() - changed < kStillTime) {
       std::optional<pc::PixelFrame> shot = session.Screenshot(dosbox, deadline);
       if (!shot) break;
+      if (!run.picture || shot->width != run.picture->width || shot->height != run.picture->height ||
+          shot->pixels != run.picture->pixels) {
+        changed = Clock::now();
+      }
       run.picture = std::move(shot);
       if (dos_case.picture_shown(*run.picture)) break;
     }

@@ -8,8 +8,9 @@
 //  1. starts Xvfb -displayfd (a free display number) and DOSBox on it;
 //  2. waits for DOSBox's window;
 //  3. if a picture is expected, takes screenshots until one shows it (the
-//     program may still be painting) or the deadline passes, then presses
-//     a key, again and again until RC.TXT is written (a key can be lost);
+//     program may still be painting), the screen stands still without it,
+//     or the deadline passes, then presses a key, again and again until
+//     RC.TXT is written (a key can be lost);
 //  4. takes screenshots until one shows the screen the program is
 //     expected to leave, presses a key for the pause, and waits for DOSBox
 //     to end.
