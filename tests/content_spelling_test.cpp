@@ -129,8 +129,8 @@ TEST(MagazineSpelling, NoAmericanWordTheDictionaryLetsThrough) {
       const std::string line = Lowered(piece.lines[n]);
       for (const Word& word : kWords) {
         EXPECT_FALSE(HasWholeWord(line, word.american))
-            << piece.name << ":" << n + 1 << ": \"" << word.american << "\", where the magazine says \""
-            << word.british << "\":\n  " << piece.lines[n];
+            << piece.name << ":" << n + 1 << ": \"" << word.american << "\", where the magazine says \"" << word.british
+            << "\":\n  " << piece.lines[n];
       }
     }
   }

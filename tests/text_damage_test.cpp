@@ -62,7 +62,11 @@ TEST(TextDamage, OnlyCellsThatLookDifferentAreDirty) {
       {"hidden cursor's phase", true, Look(true, kHidden, true), -1, Look(true, kHidden, false), {}},
       {"cursor shape changed", true, Look(true, kHidden, true), -1, Look(true, kShown, true), {0}},
       {"cursor moved", true, Look(true, kShown, true), -1, Look(true, kShown, true, 3, 5), {0, 245}},
-      {"cursor moved and a cell changed", true, Look(true, kShown, true, 3, 5), 7, Look(true, kShown, true),
+      {"cursor moved and a cell changed",
+       true,
+       Look(true, kShown, true, 3, 5),
+       7,
+       Look(true, kShown, true),
        {0, 7, 245}},
   };
   for (const Case& c : cases) {
@@ -92,8 +96,8 @@ TEST(TextDamage, OnlyCellsThatLookDifferentAreDirty) {
 TEST(TextDamage, WakesForTheNextBlinkOrCursorTurn) {
   struct Case {
     const char* name;
-    bool picture;          // a picture shown after the text
-    bool text_again;       // and the text attached again after it
+    bool picture;     // a picture shown after the text
+    bool text_again;  // and the text attached again after it
     bool blinking_text;
     std::uint16_t shape;
     std::uint64_t now_ms;

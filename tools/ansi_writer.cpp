@@ -30,7 +30,8 @@ struct Pen {
 };
 
 std::uint8_t PenAttr(const Pen& pen) {
-  return static_cast<std::uint8_t>(pen.bg << 4 | pen.fg | (pen.bold ? pc::kBrightBit : 0) | (pen.blink ? pc::kBlinkBit : 0));
+  return static_cast<std::uint8_t>(pen.bg << 4 | pen.fg | (pen.bold ? pc::kBrightBit : 0) |
+                                   (pen.blink ? pc::kBlinkBit : 0));
 }
 
 struct Shown {
@@ -68,9 +69,7 @@ std::string MoveAlongRow(int from, int to) {
   return Shortest({CsiCount(from - to, 'D'), std::string(pc::kCsi) + ";" + std::to_string(to) + "H"});
 }
 
-std::string MoveToCell(int row, int column) {
-  return pc::CursorTo(row, column);
-}
+std::string MoveToCell(int row, int column) { return pc::CursorTo(row, column); }
 
 // The fewest bytes that take the cursor from one cell to another without
 // ever stepping past row 25 (which would scroll).

@@ -7,8 +7,8 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/write_fully.h"
 #include "platform/wait_clock.h"
+#include "platform/write_fully.h"
 
 namespace platform {
 namespace {
