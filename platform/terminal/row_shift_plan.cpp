@@ -169,7 +169,6 @@ std::vector<Candidate> FindRowShifts(const TerminalCells& shown, const WantedLoo
   // that far away where they are not shown in place: the only distances a
   // shift is tried for.
   std::array<int, 2 * kRows> votes{};
-  bool any = false;
   for (int j = 0; j < kRows; ++j) {
     if (keep[static_cast<std::size_t>(j)] == w.row_weight[static_cast<std::size_t>(j)]) continue;
     const auto& wanted = w.piece[static_cast<std::size_t>(j)];
@@ -180,12 +179,10 @@ std::vector<Candidate> FindRowShifts(const TerminalCells& shown, const WantedLoo
       for (int src = 0; src < kRows; ++src) {
         if (src != j && s.piece[static_cast<std::size_t>(src)][k] == wanted[k]) {
           votes[static_cast<std::size_t>(src - j + kRows)] += w.piece_weight[static_cast<std::size_t>(j)][k];
-          any = true;
         }
       }
     }
   }
-  if (!any) return {};
   std::vector<int> distances;
   for (int k = 0; k < 2 * kRows; ++k) {
     if (votes[static_cast<std::size_t>(k)] > kShiftBytes) distances.push_back(k - kRows);
@@ -257,6 +254,25 @@ std::vector<Candidate> FindRowShifts(const TerminalCells& shown, const WantedLoo
           candidates.push_back({block, saving - kShiftBytes - kMarginBytes, way});
       }
     }
+    // Rows may also be worth scrolling in blank whatever moves with them:
+    // for rows x..y coming in blank, the band that moves least is one row
+    // more, above them (up) or below them (down), that row's match not
+    // counted.
+    Candidate blanking{{0, 0, 0}, 0, way};
+    for (int x = 0; x < kRows; ++x) {
+      for (int y = x; y < kRows; ++y) {
+        const int gain = blanked[static_cast<std::size_t>(y + 1)] - blanked[static_cast<std::size_t>(x)] - kShiftBytes;
+        const int d = y - x + 1;
+        if (x >= 2 && gain - keep[static_cast<std::size_t>(x - 1)] > blanking.saving) {
+          blanking = {RowShift{x - 1, y, d}, gain - keep[static_cast<std::size_t>(x - 1)], way};
+        }
+        if (y + 1 < kRows && !(x == 0 && y + 1 == kRows - 1) &&
+            gain - keep[static_cast<std::size_t>(y + 1)] > blanking.saving) {
+          blanking = {RowShift{x, y + 1, -d}, gain - keep[static_cast<std::size_t>(y + 1)], way};
+        }
+      }
+    }
+    if (blanking.saving > 0) candidates.push_back(blanking);
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.saving > b.saving; });
