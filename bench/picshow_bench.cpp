@@ -15,6 +15,7 @@
 #include "picshow/display_modes.h"
 #include "picshow/paint_picture.h"
 #include "platform/headless/headless_console.h"
+#include "platform/machine_console.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ void BM_ShowBuiltPicture(benchmark::State& state) {
     return;
   }
   platform::HeadlessConsole console;
+  platform::MachineConsole display(console);
   for (auto _ : state) {
-    pc::PcMachine pc(pc::FindMachineProfile("vga").value(), console);
+    pc::PcMachine pc(pc::FindMachineProfile("vga").value(), display);
     picshow::Program program{&pc, pc.LoadProgram(image).value(), static_cast<std::uint32_t>(image.size())};
     picshow::WorkOutDataStart(program);
     picshow::Set(program, picshow::kAdapterKind, picshow::DetectAdapter(program));
@@ -47,7 +49,8 @@ BENCHMARK(BM_ShowBuiltPicture)->Unit(benchmark::kMillisecond);
 
 void BM_PictureOfMode(benchmark::State& state) {
   platform::HeadlessConsole console;
-  pc::PcMachine pc(pc::FindMachineProfile("vga").value(), console);
+  platform::MachineConsole display(console);
+  pc::PcMachine pc(pc::FindMachineProfile("vga").value(), display);
   pc::SetVideoMode(pc.video(), static_cast<std::uint8_t>(state.range(0)));
   std::int64_t pixels = 0;
   for (auto _ : state) {

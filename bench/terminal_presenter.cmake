@@ -7,7 +7,7 @@ if(NCURSESW_FOUND)
   # The reader's own screens, run headless on the built data file.
   zavovu_bench(terminal_presenter_bench
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/terminal_presenter_bench.cpp
-    LIBS reader_game platform PkgConfig::NCURSESW)
+    LIBS reader_game PkgConfig::NCURSESW)
   target_compile_definitions(terminal_presenter_bench PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}")
   add_dependencies(terminal_presenter_bench datafile)
 else()

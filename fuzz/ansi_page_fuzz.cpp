@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "pc/limits.h"
 #include "platform/headless/headless_console.h"
 #include "platform/program_exit.h"
+#include "reader/articles/limits.h"
 #include "reader/articles/page_shows.h"
 #include "reader/magazine.h"
 
 namespace {
 
-constexpr std::size_t kPageBufferBytes = pc::kAnsiPageBytes;
+constexpr std::size_t kPageBufferBytes = reader::kAnsiPageBytes;
 
 std::int32_t ReadInt32(const std::uint8_t* p) {
   std::uint32_t v = 0;

@@ -22,6 +22,7 @@
 #include "picshow/display_modes.h"
 #include "picshow/paint_picture.h"
 #include "platform/headless/headless_console.h"
+#include "platform/machine_console.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ class WatchedBus final : public pc::PcBus {
 
   // The watch's own comparisons, run on every access, tell the fuzzer
   // nothing about the painter: left out of its coverage.
-  __attribute__((no_sanitize("coverage"))) std::uint8_t ReadByte(std::uint16_t segment,
-                                                                std::uint16_t offset) override {
+  __attribute__((no_sanitize("coverage"))) std::uint8_t ReadByte(std::uint16_t segment, std::uint16_t offset) override {
     if (armed_) {
       const std::uint32_t at = pc::LinearAddress(segment, offset);
       FUZZ_CHECK(at >= image_start_ && at - image_start_ < image_bytes_, "the painter read outside its image");
@@ -69,7 +69,7 @@ class WatchedBus final : public pc::PcBus {
   }
 
   __attribute__((no_sanitize("coverage"))) void WriteByte(std::uint16_t segment, std::uint16_t offset,
-                                                         std::uint8_t value) override {
+                                                          std::uint8_t value) override {
     if (armed_) CheckWrite(segment, offset);
     pc_.WriteByte(segment, offset, value);
   }
@@ -159,8 +159,9 @@ void CheckPaintedLines(pc::PcMachine& pc, const picshow::Program& program, const
 // painting does.
 struct Station {
   platform::HeadlessConsole console;
+  platform::MachineConsole display{console};
   pc::PcMachine pc;
-  explicit Station(const pc::MachineProfile& profile) : pc(profile, console) {}
+  explicit Station(const pc::MachineProfile& profile) : pc(profile, display) {}
 };
 
 // Input: a profile byte; Width, Height, BytesPerLine, Planes and Encoding as

@@ -17,9 +17,10 @@
 #include "picshow/image_layout.h"
 #include "picshow/picshow.h"
 #include "platform/command_line.h"
+#include "platform/machine_console.h"
 #include "platform/program_exit.h"
-#include "platform/program_runner.h"
 #include "platform/quote_text.h"
+#include "platform/runner/program_runner.h"
 #include "platform/settings.h"
 
 namespace picshow {
@@ -109,11 +110,12 @@ int main(int argc, char** argv) {
                    " bytes after the MZ header; the layout takes " + std::to_string(picshow::kDataStart) + ")");
   }
   return platform::RunProgram("picshow", platform::ProgramKind::kPictureProgram, [&](platform::Console& console) {
-    pc::PcMachine pc(*profile, console);
+    platform::MachineConsole display(console);
+    pc::PcMachine pc(*profile, display);
     const std::optional<std::uint16_t> code_segment = pc.LoadProgram(*image);
     if (!code_segment)
       throw platform::ProgramExit{kBadFileExitCode, "picshow: " + source + ": the image does not fit in memory\n"};
     picshow::Program program{&pc, *code_segment, static_cast<std::uint32_t>(image->size())};
-    return picshow::RunPicshow(program);
+    return platform::RunOnMachine([&] { return picshow::RunPicshow(program); });
   });
 }

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/headless/key_script.h"
 #include "platform/quote_text.h"
 
 namespace platform {
@@ -36,12 +35,6 @@ Settings ReadSettings(std::string* error) {
   const std::string adapter = Env("PC_ADAPTER");
   if (!adapter.empty()) settings.adapter = adapter;
   return settings;
-}
-
-void CheckKeyScript(const Settings& settings, std::string* error) {
-  if (settings.display != DisplayKind::kHeadless) return;
-  KeyScriptError script_error;
-  if (!ParseKeyScript(settings.keys, &script_error)) *error = DescribeKeyScriptError(script_error);
 }
 
 }  // namespace platform

@@ -20,8 +20,4 @@ struct Settings {
 // display name fills error and returns the defaults.
 Settings ReadSettings(std::string* error);
 
-// For the headless display, fills error when PC_KEYS does not parse, so a
-// bad script is refused as a bad setting before any display opens.
-void CheckKeyScript(const Settings& settings, std::string* error);
-
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/command_line.h"
-#include "platform/program_runner.h"
+#include "platform/runner/program_runner.h"
 #include "reader/magazine.h"
 #include "reader/start_up.h"
 #include "reader/title_loop.h"

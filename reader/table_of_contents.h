@@ -22,7 +22,6 @@ struct ContentsEntry {
 
 inline constexpr int kMenuCount = 5;
 inline constexpr int kMaxMenuItems = 12;
-inline constexpr std::string_view kDataFileName = "ZAVOVU.EXE";
 
 // In menu order: MAIN, COLUMNS, ARTICLES, QUIT, and the hidden menu.
 inline constexpr std::array<ContentsEntry, 24> kTableOfContents = {{

@@ -20,7 +20,7 @@ constexpr std::uint8_t kFirstColouredBackground = 0x10;
 void ShowTitleScreen(Toolkit& kit) {
   kit.CurrentAttr = kLightGreyOnBlack;
   ClearScreen(kit);
-  ExpandScreenImage(TitleScreenImage, kit.Screen, pc::kTitleScreenImageBytes);
+  ExpandScreenImage(TitleScreenImage, kit.Screen, reader::kTitleScreenImageBytes);
 }
 
 void DimBlanks(TextScreen& screen) {

@@ -1,12 +1,12 @@
 // The title board as a packed screen image, built from
-// content/title_screen.art. It is exactly pc::kTitleScreenImageBytes long: the
+// content/title_screen.art. It is exactly reader::kTitleScreenImageBytes long: the
 // art packs to less and the rest is next-row codes, which change nothing.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "pc/packed_image.h"
+#include "reader/screen/packed_image.h"
 
 namespace reader {
 

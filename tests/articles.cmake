@@ -16,6 +16,6 @@ zavovu_test(articles_datafile_tests
 # in tmux from the directory they were built into.
 zavovu_test(articles_tmux_tests KIND terminal
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/articles_tmux_test.cpp
-  LIBS tmux_driver platform)
+  LIBS tmux_driver)
 target_compile_definitions(articles_tmux_tests PRIVATE ZAVOVU_BIN_DIR="${ZAVOVU_BIN_DIR}")
 add_dependencies(articles_tmux_tests reader datafile)

@@ -17,10 +17,10 @@ struct Region {
 };
 
 TEST(ViewerFrameImage, HoldsTheRegionsTheViewerDrawsOver) {
-  ASSERT_EQ(ViewerFrameImage.size(), pc::kViewerFrameImageBytes);
+  ASSERT_EQ(ViewerFrameImage.size(), reader::kViewerFrameImageBytes);
   TextScreen screen;
   screen.fill({32, 0x07});
-  ExpandScreenImage(ViewerFrameImage, screen, pc::kViewerFrameImageBytes);
+  ExpandScreenImage(ViewerFrameImage, screen, reader::kViewerFrameImageBytes);
   const std::vector<Region> regions = {
       {1, 1, 3, 76, {0xDC}, {0x07}},         {2, 2, 6, 73, {0xDF}, {0x3F}},   {3, 3, 7, 73, {0xC4}, {0x1F}},
       {20, 20, 7, 73, {0xC4}, {0x1F}},       {4, 19, 7, 73, {0xDB}, {0x01}},  {2, 17, 1, 1, {0xDE}, {0x07}},
@@ -47,9 +47,10 @@ TEST(ViewerFrameImage, HoldsTheRegionsTheViewerDrawsOver) {
   }
   EXPECT_TRUE(row_23_drawn);
   // The padding is next-row codes, which change nothing after the last row.
-  EXPECT_EQ(ViewerFrameImage.back(), pc::kPackNextRow);
+  EXPECT_EQ(ViewerFrameImage.back(), reader::kPackNextRow);
   for (std::uint8_t code : ViewerFrameImage) {
-    EXPECT_TRUE(code < pc::kPackToggleBlink || code >= pc::kPackFirstChar) << "blink and codes 28-31 are not used";
+    EXPECT_TRUE(code < reader::kPackToggleBlink || code >= reader::kPackFirstChar)
+        << "blink and codes 28-31 are not used";
   }
 }
 

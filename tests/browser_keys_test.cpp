@@ -37,10 +37,10 @@ TEST(BrowserKeys, PageKeysGiveThePcBytes) {
       {" ", 0, {' '}},
       {"7", 0, {'7'}},
       // Characters the code page has, as its codes; others give nothing.
-      {"\xC3\xA9", 0, {130}},      // é
-      {"\xC2\xBD", 0, {171}},      // ½
-      {"\xE2\x82\xAC", 0, {}},     // €, not in code page 437
-      {"c", kPageCtrl, {3}},       // Ctrl-C
+      {"\xC3\xA9", 0, {130}},   // é
+      {"\xC2\xBD", 0, {171}},   // ½
+      {"\xE2\x82\xAC", 0, {}},  // €, not in code page 437
+      {"c", kPageCtrl, {3}},    // Ctrl-C
       {"C", kPageCtrl | kPageShift, {3}},
       {"z", kPageCtrl, {26}},
       {"@", kPageCtrl | kPageAlt, {'@'}},  // AltGr reported as Ctrl+Alt types
@@ -51,7 +51,7 @@ TEST(BrowserKeys, PageKeysGiveThePcBytes) {
       {"Control", kPageCtrl, {}},
       {"Dead", 0, {}},
       {"Unidentified", 0, {}},
-      {"Pause", kPageCtrl, {}},    // Ctrl-Break is swallowed
+      {"Pause", kPageCtrl, {}},  // Ctrl-Break is swallowed
       {"Cancel", kPageCtrl, {}},
       {"", 0, {}},
       {"ab", 0, {}},
@@ -59,14 +59,14 @@ TEST(BrowserKeys, PageKeysGiveThePcBytes) {
   for (const Case& c : cases) {
     const KeyPress press = TranslatePageKey(c.key, c.modifiers);
     EXPECT_EQ(Bytes(press), c.bytes) << "key \"" << c.key << "\" modifiers " << c.modifiers;
-    EXPECT_EQ(press.command, WindowCommand::kNone) << "key \"" << c.key << "\"";
+    EXPECT_EQ(press.command, KeyCommand::kNone) << "key \"" << c.key << "\"";
   }
 }
 
 TEST(BrowserKeys, F11AndAltEnterSwitchFullScreen) {
   for (const auto& [key, modifiers] : {std::pair{"F11", 0}, std::pair{"Enter", kPageAlt}}) {
     const KeyPress press = TranslatePageKey(key, modifiers);
-    EXPECT_EQ(press.command, WindowCommand::kToggleFullScreen) << key;
+    EXPECT_EQ(press.command, KeyCommand::kToggleFullScreen) << key;
     EXPECT_EQ(press.count, 0) << key;
   }
 }

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "platform/snapshot/png_file.h"
+#include "tests/made_pictures.h"
 #include "tests/support/dosbox_driver.h"
 #include "tests/support/run_program.h"
 #include "tools/picture_builder.h"
@@ -118,9 +119,28 @@ Bytes HandMadePlanes() {
   return tools::AssemblePictureProgram({64, 0, 8, 4, 2}, kBoundaryColours, data);
 }
 
+// A maker's PNG through the picture builder itself, as a maker runs it.
+Bytes BuiltByTheTool(const std::string& png, const std::vector<std::string>& options) {
+  const testsupport::TempTree folder;
+  std::string error;
+  const bool written = png == "own colours"
+                           ? platform::WriteIndexedPng(folder / "in.png", made_pictures::OwnColours(320, 200), &error)
+                           : platform::WritePng(folder / "in.png", made_pictures::Photo(320, 200), &error);
+  EXPECT_TRUE(written) << error;
+  std::vector<std::string> args = {"build"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.insert(args.end(), {folder / "in.png", folder / "P.EXE"});
+  const testsupport::ProgramRun built = testsupport::RunProgram({PICTURE_BUILDER, args});
+  EXPECT_EQ(built.exit_code, 0) << png << ": " << built.err;
+  return ReadFile(folder / "P.EXE");
+}
+
 std::map<std::string, Bytes> Images() {
   const platform::IndexedPicture scene = tools::RenderScene();
   return {
+      {"256 colours of its own", BuiltByTheTool("own colours", {})},
+      {"photo in 256 colours", BuiltByTheTool("photo", {"--dither"})},
+      {"photo in 16 colours", BuiltByTheTool("photo", {"--planes", "4", "--dither"})},
       {"PICSHOW.EXE", ReadFile(PICTURE_IMAGE)},
       {"scene, raw", Build(scene, 8, true)},
       {"16 colours 640x480", Build(SixteenColours(640, 480), 4, false)},
@@ -185,6 +205,12 @@ const MatrixCase kCases[] = {
     {"bytes by hand", "vgaonly", "vga"},
     {"planes by hand", "vgaonly", "vga"},
     {"planes by hand", "ega", "ega"},
+    {"256 colours of its own", "vgaonly", "vga"},  // entries 0-15 not the text colours
+    {"256 colours of its own", "svga_s3", "vga"},
+    {"photo in 256 colours", "vgaonly", "vga"},
+    {"photo in 256 colours", "svga_s3", "vga"},
+    {"photo in 16 colours", "vgaonly", "vga"},
+    {"photo in 16 colours", "ega", "ega"},
 };
 
 // What a text screen of each machine comes out as in a DOSBox screenshot.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/snapshot/snapshot.h"
+#include "reader/articles/data_file.h"
 #include "reader/table_of_contents.h"
 
 namespace faultmatrix {

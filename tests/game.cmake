@@ -20,8 +20,7 @@ add_custom_target(lone_reader DEPENDS ${ZAVOVU_LONE_READER})
 
 # The program itself, run headless end to end from a directory of the test's.
 zavovu_test(game_program_tests KIND program
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_program_test.cpp
-  LIBS platform)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_program_test.cpp)
 target_compile_definitions(game_program_tests PRIVATE READER_PROGRAM="${ZAVOVU_LONE_READER}")
 add_dependencies(game_program_tests lone_reader)
 

@@ -58,7 +58,7 @@ std::string Describe(const std::multiset<int>& sizes) {
 }
 
 TEST(TitleBoard, ImageIsPaddedToItsFixedLength) {
-  ASSERT_EQ(TitleScreenImage.size(), pc::kTitleScreenImageBytes);
+  ASSERT_EQ(TitleScreenImage.size(), reader::kTitleScreenImageBytes);
   EXPECT_EQ(TitleScreenImage.back(), 24) << "the image ends in next-row codes";
 }
 
@@ -290,7 +290,6 @@ TEST(TitleBoard, FirstShotFromEachPositionMeetsWhatTheGameExpects) {
     EXPECT_EQ(FirstShotMeets(f, x), want) << "CannonX " << x;
   }
 }
-
 
 // Every position Left and Right can give the cannon, found by the real
 // moves from the start position.

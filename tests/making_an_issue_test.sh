@@ -83,6 +83,8 @@ configure -DZAVOVU_PICTURE="$work/picture.png"
 build reader picshow datafile build_datafile || exit 1
 grep -q 'warning: .*5.2-editors-board.ans: dropped its SAUCE record ("Cindervault" of sQuALoRiX)' "$work/build.log" ||
   fail "no word of the dropped SAUCE record: $(grep -i sauce "$work/build.log")"
+grep -Eq 'picture\.png: [0-9]+ colours in, [0-9]+ out; entries 0-15 the text colours' "$work/build.log" ||
+  fail "no word of the picture's colours: $(grep -i colours "$work/build.log")"
 
 # 5. How full each range is, with the new title and our short article.
 list=$(cmake --build "$build" --target ranges 2>&1)

@@ -15,6 +15,7 @@
 #include "pc/machine/profile.h"
 #include "pc/machine/video_picture.h"
 #include "platform/headless/headless_console.h"
+#include "platform/machine_console.h"
 
 namespace platform {
 namespace {
@@ -110,8 +111,9 @@ TEST(MachineReset, AUsedMachineResetIsANewOneOnEveryAdapter) {
     SCOPED_TRACE(name);
     const pc::MachineProfile profile = pc::FindMachineProfile(name).value();
     HeadlessConsole console;
-    pc::PcMachine fresh(profile, console);
-    pc::PcMachine used(profile, console);
+    platform::MachineConsole display(console);
+    pc::PcMachine fresh(profile, display);
+    pc::PcMachine used(profile, display);
     Use(used);
     const std::uint8_t* planes = used.video().planes.planes[0].data();
     const std::uint8_t* colour = used.video().colour_memory.data();
@@ -154,8 +156,9 @@ TEST(MachineReset, TheUseChangesWhatIsObserved) {
     SCOPED_TRACE(c.profile);
     const pc::MachineProfile profile = pc::FindMachineProfile(c.profile).value();
     HeadlessConsole console;
-    pc::PcMachine fresh(profile, console);
-    pc::PcMachine used(profile, console);
+    platform::MachineConsole display(console);
+    pc::PcMachine fresh(profile, display);
+    pc::PcMachine used(profile, display);
     Use(used);
     const std::vector<Observation> want = Observe(fresh);
     const std::vector<Observation> got = Observe(used);

@@ -8,6 +8,7 @@
 #include "pc/machine/video_bios.h"
 #include "pc/machine/video_picture.h"
 #include "platform/headless/headless_console.h"
+#include "platform/machine_console.h"
 #include "platform/program_exit.h"
 
 namespace platform {
@@ -17,7 +18,8 @@ pc::MachineProfile Named(const char* name) { return pc::FindMachineProfile(name)
 
 TEST(VgaDac, WriteIndexThenThreeComponentsPerEntryAndThePixelMask) {
   HeadlessConsole console;
-  pc::PcMachine pc(Named("vga"), console);
+  platform::MachineConsole display(console);
+  pc::PcMachine pc(Named("vga"), display);
   pc::SetVideoMode(pc.video(), 0x13);
   pc.Out(0x3C8, 200);
   for (const int v : {63, 0, 32, 1, 2, 3}) pc.Out(0x3C9, static_cast<std::uint8_t>(v));  // entries 200 and 201
@@ -29,13 +31,14 @@ TEST(VgaDac, WriteIndexThenThreeComponentsPerEntryAndThePixelMask) {
   pc.Out(0x3C6, 0x0F);
   EXPECT_EQ(pc::DacColour(pc.video().dac, 0xF1), pc::DacColour(pc.video().dac, 0x01)) << "masked to the low four bits";
   // An EGA has no DAC: the ports float.
-  pc::PcMachine ega(Named("ega"), console);
+  pc::PcMachine ega(Named("ega"), display);
   EXPECT_EQ(ega.In(0x3C6), 0xFF);
 }
 
 TEST(VgaSequencer, MapMaskChoosesThePlanesAWriteReaches) {
   HeadlessConsole console;
-  pc::PcMachine pc(Named("vga"), console);
+  platform::MachineConsole display(console);
+  pc::PcMachine pc(Named("vga"), display);
   pc::SetVideoMode(pc.video(), 0x12);
   pc.Out(0x3C4, 0x02);
   pc.Out(0x3C5, 0x05);
@@ -54,8 +57,9 @@ TEST(VgaSequencer, MapMaskChoosesThePlanesAWriteReaches) {
 
 TEST(VideoPicture, EachGraphicsModeAsTheMonitorShowsIt) {
   HeadlessConsole console;
+  platform::MachineConsole display(console);
   {
-    pc::PcMachine pc(Named("vga"), console);
+    pc::PcMachine pc(Named("vga"), display);
     pc::SetVideoMode(pc.video(), 0x12);
     // Pixel 0 of line 1: colour 5 (planes 0 and 2), through palette register 5 and the DAC.
     pc.Out(0x3C4, 0x02);
@@ -69,7 +73,7 @@ TEST(VideoPicture, EachGraphicsModeAsTheMonitorShowsIt) {
     EXPECT_EQ(pc::PictureOfVideo(pc.video())->pixels[640], 0xFFFF55u) << "register 5 now yellow";
   }
   {
-    pc::PcMachine pc(Named("ega"), console);
+    pc::PcMachine pc(Named("ega"), display);
     pc::SetVideoMode(pc.video(), 0x10);
     pc.WriteByte(0xA000, 0, 0x40);  // all four planes: colour 15
     pc.video().palette.registers[15] = 0x14;
@@ -78,7 +82,7 @@ TEST(VideoPicture, EachGraphicsModeAsTheMonitorShowsIt) {
     EXPECT_EQ(frame.pixels[1], 0xAA5500u) << "rgbRGB 14h is brown";
   }
   {
-    pc::PcMachine pc(Named("cga"), console);
+    pc::PcMachine pc(Named("cga"), display);
     pc::SetVideoMode(pc.video(), 0x06);
     pc.WriteByte(0xB800, 0x2000 + 80, 0x01);  // line 3, pixel 7
     const pc::PixelFrame frame = pc::PictureOfVideo(pc.video()).value();
@@ -88,7 +92,7 @@ TEST(VideoPicture, EachGraphicsModeAsTheMonitorShowsIt) {
     EXPECT_EQ(std::count(frame.pixels.begin(), frame.pixels.end(), 0xFFFFFFu), 1);
   }
   {
-    pc::PcMachine pc(Named("hercules"), console);
+    pc::PcMachine pc(Named("hercules"), display);
     pc.Out(0x3BF, 0x03);
     pc.Out(0x3B8, 0x0A);
     pc.WriteByte(0xB000, 0x6000 + 90, 0x80);  // line 7, pixel 0
@@ -107,13 +111,14 @@ TEST(VideoPicture, EachGraphicsModeAsTheMonitorShowsIt) {
 
 TEST(VideoPicture, TextModesShowTheirTextMemory) {
   HeadlessConsole console;
+  platform::MachineConsole display(console);
   struct Case {
     const char* profile;
     std::uint8_t mode;
     std::uint16_t segment;
   };
   for (const Case& c : std::vector<Case>{{"vga", 0x03, 0xB800}, {"vga", 0x07, 0xB000}, {"hercules", 0x07, 0xB000}}) {
-    pc::PcMachine pc(Named(c.profile), console);
+    pc::PcMachine pc(Named(c.profile), display);
     pc::SetVideoMode(pc.video(), c.mode);
     pc.WriteByte(c.segment, 0, 'A');
     EXPECT_FALSE(pc::PictureOfVideo(pc.video())) << c.profile;
@@ -126,7 +131,8 @@ TEST(VideoPicture, TextModesShowTheirTextMemory) {
 
 TEST(PcMachine, KeyWaitShowsTheScreenAndTakesOneWholeKey) {
   HeadlessConsole console({0x00, 72, 'q'});
-  pc::PcMachine pc(Named("vga"), console);
+  platform::MachineConsole display(console);
+  pc::PcMachine pc(Named("vga"), display);
   pc::SetVideoMode(pc.video(), 0x13);
   pc::CpuRegisters registers;
   pc.Interrupt(0x16, registers);
@@ -144,7 +150,8 @@ TEST(PcMachine, KeyWaitShowsTheScreenAndTakesOneWholeKey) {
 
 TEST(PcMachine, DosWritesDollarStringsAndExitsWithTheirReport) {
   HeadlessConsole console;
-  pc::PcMachine pc(Named("vga"), console);
+  platform::MachineConsole display(console);
+  pc::PcMachine pc(Named("vga"), display);
   const std::string message = "Hello\r\n$ignored";
   for (std::size_t i = 0; i < message.size(); ++i) pc.WriteByte(0x2000, static_cast<std::uint16_t>(i), message[i]);
   pc::CpuRegisters registers;
@@ -156,6 +163,17 @@ TEST(PcMachine, DosWritesDollarStringsAndExitsWithTheirReport) {
   try {
     pc.Interrupt(0x21, registers);
     FAIL() << "exit returned";
+  } catch (const pc::DosExit& exit) {
+    EXPECT_EQ(exit.code, 2);
+    EXPECT_EQ(exit.output, "Hello\r\n");
+  }
+  // On a console, the DOS exit ends the program with that report.
+  try {
+    RunOnMachine([&]() -> int {
+      pc.Interrupt(0x21, registers);
+      return 0;
+    });
+    FAIL() << "exit returned";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.code, 2);
     EXPECT_EQ(exit.report, "Hello\r\n");
@@ -164,7 +182,8 @@ TEST(PcMachine, DosWritesDollarStringsAndExitsWithTheirReport) {
 
 TEST(PcMachine, TicksAndRetraceFollowTheMachinesOwnTime) {
   HeadlessConsole console;
-  pc::PcMachine pc(Named("hercules"), console);
+  platform::MachineConsole display(console);
+  pc::PcMachine pc(Named("hercules"), display);
   pc::CpuRegisters registers;
   pc.Interrupt(0x1A, registers);
   const std::uint32_t first = (std::uint32_t{registers.cx} << 16) | registers.dx;
@@ -180,7 +199,7 @@ TEST(PcMachine, TicksAndRetraceFollowTheMachinesOwnTime) {
   pc.Interrupt(0x1A, registers);
   EXPECT_EQ((std::uint32_t{registers.cx} << 16) | registers.dx, first + 1);
 
-  pc::PcMachine vga(Named("vga"), console);
+  pc::PcMachine vga(Named("vga"), display);
   EXPECT_EQ(vga.In(0x3BA), 0xFF) << "a colour VGA does not decode the mono status port";
   pc::SetVideoMode(vga.video(), 0x07);
   EXPECT_EQ(vga.In(0x3BA) & 0x80, 0) << "in mode 07h it does, without a Hercules bit";

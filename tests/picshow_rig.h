@@ -16,6 +16,7 @@
 #include "picshow/image_layout.h"
 #include "picshow/program_image.h"
 #include "platform/headless/headless_console.h"
+#include "platform/machine_console.h"
 #include "tools/picture_builder.h"
 
 namespace picshow_test {
@@ -65,7 +66,7 @@ inline constexpr std::uint8_t kBeyondImage = 0x77;
 struct Rig {
   explicit Rig(const pc::MachineProfile& profile, const std::vector<std::uint8_t>& image = MakeImage({}, {}),
                std::vector<std::uint8_t> keys = {'x'})
-      : console(std::move(keys)), pc(std::make_unique<pc::PcMachine>(profile, console)) {
+      : console(std::move(keys)), pc(std::make_unique<pc::PcMachine>(profile, display)) {
     program.pc = pc.get();
     program.code_segment = pc->LoadProgram(image).value();
     program.image_bytes = static_cast<std::uint32_t>(image.size());
@@ -79,6 +80,7 @@ struct Rig {
   std::uint8_t VideoByte(std::uint16_t segment, std::uint16_t offset) { return pc->ReadByte(segment, offset); }
 
   platform::HeadlessConsole console;
+  platform::MachineConsole display{console};
   std::unique_ptr<pc::PcMachine> pc;
   picshow::Program program;
 };

@@ -124,7 +124,7 @@ TEST(BuildPictureProgram, PaintedInMode13hGivesBackTheSourcePixelForPixel) {
   }
 }
 
-TEST(FitTextColours, RenumbersAPaletteWithoutThemAndRefusesTooMany) {
+TEST(FitTextColours, RenumbersAPaletteWithoutThemOrKeepsOneWithNoRoomForThem) {
   platform::IndexedPicture picture;
   picture.width = 320;
   picture.height = 200;
@@ -146,8 +146,10 @@ TEST(FitTextColours, RenumbersAPaletteWithoutThemAndRefusesTooMany) {
   crowded.palette.clear();
   for (std::uint32_t i = 0; i < 256; ++i) crowded.palette.push_back(0x010101 * i + 0x000100);
   for (std::size_t i = 0; i < 256; ++i) crowded.indices[i] = static_cast<std::uint8_t>(i);
-  EXPECT_FALSE(tools::FitTextColours(crowded, &error));
-  EXPECT_NE(error.find("240"), std::string::npos) << error;
+  const auto own = tools::FitTextColours(crowded, &error);
+  ASSERT_TRUE(own) << "more than 240 colours of its own take all 256 entries: " << error;
+  EXPECT_EQ(own->palette, crowded.palette);
+  EXPECT_EQ(own->indices, crowded.indices);
 
   platform::IndexedPicture outside = picture;
   outside.indices[5] = 4;
@@ -198,9 +200,9 @@ TEST(BuildPictureProgram, EveryFormComesBackOutAsBuilt) {
     std::uint16_t bytes_per_line;
   };
   const std::vector<Case> cases = {
-      {1, false, Stripes(17, 3, 2), 3},   {1, true, Stripes(17, 3, 2), 3},  {2, false, Stripes(9, 2, 4), 2},
-      {3, true, Stripes(64, 4, 8), 8},    {4, false, Stripes(33, 5, 16), 5}, {4, true, Stripes(800, 2, 16), 100},
-      {8, false, Stripes(7, 3, 200), 7},  {8, true, Stripes(7, 3, 200), 7},
+      {1, false, Stripes(17, 3, 2), 3},  {1, true, Stripes(17, 3, 2), 3},   {2, false, Stripes(9, 2, 4), 2},
+      {3, true, Stripes(64, 4, 8), 8},   {4, false, Stripes(33, 5, 16), 5}, {4, true, Stripes(800, 2, 16), 100},
+      {8, false, Stripes(7, 3, 200), 7}, {8, true, Stripes(7, 3, 200), 7},
   };
   for (const Case& c : cases) {
     const std::string what = std::to_string(c.picture.width) + "x" + std::to_string(c.picture.height) + ", " +
@@ -241,7 +243,8 @@ TEST(BuildPictureProgram, RefusesAPictureThatDoesNotFitItsFormNamingTheLimit) {
   platform::IndexedPicture coded = Stripes(20000, 1, 2);
   coded.palette.assign(pc::kPcTextColors.begin(), pc::kPcTextColors.end());  // kept as it is
   coded.palette.resize(256, 0);
-  for (std::size_t x = 0; x < coded.indices.size(); ++x) coded.indices[x] = static_cast<std::uint8_t>(x % 2 ? 0xC1 : 0xC2);
+  for (std::size_t x = 0; x < coded.indices.size(); ++x)
+    coded.indices[x] = static_cast<std::uint8_t>(x % 2 ? 0xC1 : 0xC2);
   coded.palette[0xC1] = 0x123456;
   coded.palette[0xC2] = 0x654321;
   cases.push_back({coded, {8, false}, "64 KB - 16); try --raw"});

@@ -5,5 +5,4 @@ zavovu_test(platform_tests
     ${CMAKE_CURRENT_LIST_DIR}/key_buffer_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snapshot_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_damage_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/wait_clock_test.cpp
-  LIBS platform)
+    ${CMAKE_CURRENT_LIST_DIR}/wait_clock_test.cpp)

@@ -14,15 +14,15 @@ zavovu_test(terminal_tests
 
     ${CMAKE_CURRENT_LIST_DIR}/terminal_stall_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_charset_test.cpp
-  LIBS platform util)
+  LIBS util)
 
 # The probe: a tiny program on the terminal display, driven through tmux.
 add_executable(terminal_probe ${CMAKE_CURRENT_LIST_DIR}/terminal_probe.cpp)
-target_link_libraries(terminal_probe PRIVATE platform)
+target_link_libraries(terminal_probe PRIVATE ${zavovu_platform_all})
 set_target_properties(terminal_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 zavovu_test(terminal_e2e_tests KIND terminal
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/terminal_e2e_test.cpp
-  LIBS tmux_driver platform)
+  LIBS tmux_driver)
 add_dependencies(terminal_e2e_tests terminal_probe)
 target_compile_definitions(terminal_e2e_tests PRIVATE ZAVOVU_PROBE="$<TARGET_FILE:terminal_probe>")
 

@@ -13,7 +13,7 @@
 
 #include "platform/console.h"
 #include "platform/program_exit.h"
-#include "platform/program_runner.h"
+#include "platform/runner/program_runner.h"
 
 namespace {
 

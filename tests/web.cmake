@@ -5,7 +5,7 @@
 # The page's key names through the window's translation, natively.
 zavovu_test(browser_keys_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/browser_keys_test.cpp ${PROJECT_SOURCE_DIR}/platform/browser/browser_keys.cpp
-  LIBS window_display)
+  LIBS platform_gui)
 
 # The rest is not run under the sanitizers: nothing native runs in the browser.
 if(ZAVOVU_SANITIZE)

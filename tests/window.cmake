@@ -15,8 +15,8 @@ target_compile_definitions(window_unit_tests PRIVATE DUMP2PNG_PATH="$<TARGET_FIL
 # The window on a private X server (Xvfb), typed into with xdotool.
 find_package(X11 REQUIRED)
 add_library(window_xserver STATIC ${CMAKE_CURRENT_LIST_DIR}/window_xserver.cpp)
-target_include_directories(window_xserver PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(window_xserver PUBLIC platform X11::X11)
+target_include_directories(window_xserver PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(window_xserver PUBLIC ${zavovu_platform_all} X11::X11)
 
 # The desktop libraries (D-Bus, Mesa) keep memory until the process ends,
 # which the leak checker would report as ours; every other check stays on.
@@ -45,7 +45,7 @@ endif()
 
 # A small program on the real display code, and the programs themselves.
 add_executable(window_probe ${CMAKE_CURRENT_LIST_DIR}/window_probe.cpp)
-target_link_libraries(window_probe PRIVATE platform)
+target_link_libraries(window_probe PRIVATE ${zavovu_platform_all})
 set_target_properties(window_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 # The probe loads the window module from its own directory, as the programs
 # do from theirs: a link to the one built there.

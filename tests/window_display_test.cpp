@@ -14,6 +14,7 @@
 #include "pc/text_picture.h"
 #include "platform/program_exit.h"
 #include "platform/snapshot/png_file.h"
+#include "platform/vga_font_file.h"
 #include "platform/window/window_console.h"
 #include "tests/window_xserver.h"
 
@@ -86,7 +87,7 @@ class WindowDisplay : public ::testing::Test {
     std::string error;
     console_ = WindowConsole::Open(kTitle, &error);
     ASSERT_TRUE(console_) << error;
-    auto font = pc::LoadVgaFont(&error);
+    auto font = platform::LoadVgaFont(&error);
     ASSERT_TRUE(font) << error;
     font_ = *font;
     auto window = window_test::AwaitWindow(g_server.display, kTitle, kGenerousMs);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/vga_font.h"
+#include "platform/vga_font_file.h"
 
 namespace platform {
 namespace {
@@ -30,7 +30,7 @@ const KnownGlyph kKnownGlyphs[] = {
 
 TEST(VgaFont, InstalledFontHasThePcGlyphsInCodePageOrder) {
   std::string error;
-  const auto font = pc::LoadVgaFont(&error);
+  const auto font = platform::LoadVgaFont(&error);
   ASSERT_TRUE(font) << error;
   for (const KnownGlyph& known : kKnownGlyphs) {
     EXPECT_EQ(font->glyphs[known.code], known.rows) << "code " << int(known.code);
@@ -119,7 +119,7 @@ TEST_F(VgaFontFile, ReadsCompressedAndPlainFiles) {
       .write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
   for (const std::string& path : {gz, plain}) {
     std::string error;
-    const auto loaded = pc::ReadFontFile(path, &error);
+    const auto loaded = platform::ReadFontFile(path, &error);
     ASSERT_TRUE(loaded) << path << ": " << error;
     EXPECT_EQ(loaded->glyphs[0xC9][3], 0xC9) << path;
   }
@@ -131,14 +131,14 @@ TEST_F(VgaFontFile, BrokenCompressionIsReportedWithThePath) {
   const char broken[] = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xff\xff\xff\xff\xff\xff";
   std::ofstream(path, std::ios::binary).write(broken, sizeof broken - 1);
   std::string error;
-  EXPECT_FALSE(pc::ReadFontFile(path, &error));
+  EXPECT_FALSE(platform::ReadFontFile(path, &error));
   EXPECT_NE(error.find(path), std::string::npos) << error;
 }
 
 TEST_F(VgaFontFile, MissingFontNamesTheFileAndThePackage) {
   const std::string path = (dir_ / "nowhere.psf.gz").string();
   std::string error;
-  EXPECT_FALSE(pc::LoadVgaFont(&error, path));
+  EXPECT_FALSE(platform::LoadVgaFont(&error, path));
   EXPECT_NE(error.find(path), std::string::npos) << error;
   EXPECT_NE(error.find("console-data"), std::string::npos) << error;
 }

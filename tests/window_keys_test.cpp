@@ -57,14 +57,14 @@ TEST(WindowKeys, KeyPressesGiveThePcBytes) {
   for (const Case& c : cases) {
     const KeyPress press = TranslateKeyDown(c.key, c.modifiers);
     EXPECT_EQ(Bytes(press), c.bytes) << c.what;
-    EXPECT_EQ(press.command, WindowCommand::kNone) << c.what;
+    EXPECT_EQ(press.command, KeyCommand::kNone) << c.what;
   }
 }
 
 TEST(WindowKeys, F11AndAltEnterSwitchFullScreenInsteadOfTyping) {
   for (const KeyPress& press : {TranslateKeyDown(SDLK_F11, KMOD_NONE), TranslateKeyDown(SDLK_RETURN, KMOD_LALT),
                                 TranslateKeyDown(SDLK_KP_ENTER, KMOD_RALT)}) {
-    EXPECT_EQ(press.command, WindowCommand::kToggleFullScreen);
+    EXPECT_EQ(press.command, KeyCommand::kToggleFullScreen);
     EXPECT_EQ(press.count, 0);
   }
 }

@@ -13,6 +13,7 @@
 #include "pc/text_picture.h"
 #include "platform/snapshot/png_file.h"
 #include "platform/snapshot/snapshot.h"
+#include "platform/vga_font_file.h"
 
 namespace platform {
 namespace {
@@ -172,7 +173,7 @@ class TextPng : public ::testing::Test {
       screen_.bytes[cell * 2 + 1] = static_cast<std::uint8_t>(cell * 7 + cell / 256);
     }
     std::string error;
-    auto font = pc::LoadVgaFont(&error);
+    auto font = platform::LoadVgaFont(&error);
     ASSERT_TRUE(font) << error;
     font_ = *font;
   }

@@ -10,7 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/program_exit.h"
-#include "platform/program_runner.h"
+#include "platform/runner/program_runner.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gui/picture_scale.h"
 #include "platform/snapshot/png_file.h"
-#include "platform/window/window_scale.h"
 #include "tests/window_xserver.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Where pictures land in the window: whole multiples of the 4:3 shape.
 #include <gtest/gtest.h>
 
-#include "platform/window/window_scale.h"
+#include "platform/gui/picture_scale.h"
 
 namespace platform {
 namespace {

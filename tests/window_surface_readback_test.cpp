@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pc/text_picture.h"
+#include "platform/vga_font_file.h"
 #include "platform/window/window_console.h"
 #include "reader/cannon.h"
 #include "reader/magazine.h"
@@ -113,7 +114,7 @@ class WindowSurfaceShown : public ::testing::Test {
     console_ = WindowConsole::Open("ZAVOVU", &error);
     ASSERT_TRUE(console_) << error;
     ASSERT_TRUE(console_->DrawsOnSurface());
-    auto font = pc::LoadVgaFont(&error);
+    auto font = platform::LoadVgaFont(&error);
     ASSERT_TRUE(font) << error;
     font_ = *font;
     auto window = window_test::AwaitWindow(g_server.display, "ZAVOVU", kGenerousMs);

@@ -7,7 +7,7 @@ add_library(ansi_writer STATIC ${CMAKE_CURRENT_LIST_DIR}/ansi_writer.cpp)
 target_link_libraries(ansi_writer PUBLIC art_source)
 
 add_executable(art2ansi ${CMAKE_CURRENT_LIST_DIR}/art2ansi.cpp)
-target_link_libraries(art2ansi PRIVATE ansi_writer sauce)
+target_link_libraries(art2ansi PRIVATE ansi_writer sauce datafile_layout)
 set_target_properties(art2ansi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 file(GLOB ansi_page_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/pages/*.art)

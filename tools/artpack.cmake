@@ -1,5 +1,7 @@
 add_library(screen_packer STATIC ${CMAKE_CURRENT_LIST_DIR}/screen_packer.cpp)
 target_link_libraries(screen_packer PUBLIC art_source)
+# The packed image format is the reader's screen layer's.
+zavovu_folder_headers(screen_packer reader/screen)
 
 add_executable(artpack ${CMAKE_CURRENT_LIST_DIR}/artpack.cpp)
 target_link_libraries(artpack PRIVATE screen_packer)

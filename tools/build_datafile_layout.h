@@ -16,16 +16,16 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/limits.h"
+#include "reader/articles/limits.h"
 #include "reader/table_of_contents.h"
 
 namespace tools {
 
-inline constexpr std::size_t kMaxTextLines = pc::kViewerStoreLines;
-inline constexpr std::size_t kMaxTextLineChars = pc::kViewerLineChars;
-inline constexpr std::size_t kMaxAnsiPageBytes = pc::kAnsiPageBytes;
-inline constexpr std::uint8_t kTextFill = 10;            // the viewer skips line feeds
-inline constexpr std::uint8_t kAnsiFill = 26;            // the interpreter drops byte 26
+inline constexpr std::size_t kMaxTextLines = reader::kViewerStoreLines;
+inline constexpr std::size_t kMaxTextLineChars = reader::kViewerLineChars;
+inline constexpr std::size_t kMaxAnsiPageBytes = reader::kAnsiPageBytes;
+inline constexpr std::uint8_t kTextFill = 10;  // the viewer skips line feeds
+inline constexpr std::uint8_t kAnsiFill = 26;  // the interpreter drops byte 26
 
 struct SourceFile {
   std::string path;

@@ -1,7 +1,9 @@
 # The magazine's data file, ZAVOVU.EXE, laid out from the article sources
 # at the ranges of the table of contents, next to the reader in build/bin.
 add_library(datafile_layout STATIC ${CMAKE_CURRENT_LIST_DIR}/build_datafile_layout.cpp)
-target_include_directories(datafile_layout PUBLIC ${PROJECT_SOURCE_DIR})
+# The table of contents and the sizes of the magazine it builds for.
+zavovu_folder_headers(datafile_layout reader)
+zavovu_folder_headers(datafile_layout reader/articles)
 target_link_libraries(datafile_layout PUBLIC platform sauce)
 
 add_executable(build_datafile ${CMAKE_CURRENT_LIST_DIR}/build_datafile.cpp)

@@ -28,7 +28,8 @@ endif()
 find_program(ZAVOVU_NASM nasm REQUIRED)
 
 add_executable(asm_layout ${CMAKE_CURRENT_LIST_DIR}/asm_layout.cpp)
-target_include_directories(asm_layout PRIVATE ${PROJECT_SOURCE_DIR})
+# The image layout of the program it assembles for.
+zavovu_folder_headers(asm_layout picshow)
 target_link_libraries(asm_layout PRIVATE platform)
 set_target_properties(asm_layout PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "pc/text_picture.h"
-#include "pc/vga_font.h"
 #include "platform/command_line.h"
 #include "platform/snapshot/png_file.h"
 #include "platform/snapshot/snapshot.h"
+#include "platform/vga_font_file.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     return Fail(std::string(argv[1]) + " is not a text screen dump (25 lines of 80 four-digit hex cells)");
   }
   std::string error;
-  const auto font = pc::LoadVgaFont(&error);
+  const auto font = platform::LoadVgaFont(&error);
   if (!font) return Fail(error);
   const pc::TextMemory cells(reinterpret_cast<const std::uint8_t*>(bytes->data()), pc::kTextBytes);
   pc::TextLook look;

@@ -3,11 +3,13 @@
 # embeds the same bytes (picshow/CMakeLists.txt).
 add_library(picture_builder STATIC
   ${CMAKE_CURRENT_LIST_DIR}/picture_builder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/colour_quantiser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture_colours.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_planes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pcx_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_render.cpp)
-target_include_directories(picture_builder PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(picture_builder PUBLIC pc_machine platform)
+zavovu_folder_headers(picture_builder tools)
+target_link_libraries(picture_builder PUBLIC pc_machine picshow_logic platform_snapshot)
 # The display program it places at 07A0h (tools/display_program.cmake).
 zavovu_embed(picture_builder ${ZAVOVU_DISPLAY_PROGRAM} tools DisplayProgram)
 
@@ -21,8 +23,8 @@ target_link_libraries(scene_render PRIVATE picture_builder)
 set_target_properties(scene_render PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 # ZAVOVU_PICTURE names a picture of one's own to show instead: a PNG (or
-# PCX) of 320x200 in up to 256 colours.
-set(ZAVOVU_PICTURE "" CACHE FILEPATH "A 320x200 PNG or PCX of up to 256 colours for picshow (empty: the built-in scene)")
+# PCX) of 320x200, reduced to 256 colours and dithered when it has more.
+set(ZAVOVU_PICTURE "" CACHE FILEPATH "A 320x200 PNG or PCX for picshow, any colours (empty: the built-in scene)")
 set(ZAVOVU_PICTURE_IMAGE ${ZAVOVU_BIN_DIR}/PICSHOW.EXE)
 if(ZAVOVU_PICTURE)
   set(ZAVOVU_SCENE_PNG ${ZAVOVU_PICTURE})
@@ -38,7 +40,7 @@ else()
 endif()
 add_custom_command(
   OUTPUT ${ZAVOVU_PICTURE_IMAGE}
-  COMMAND picture_builder_tool build ${ZAVOVU_SCENE_PNG} ${ZAVOVU_PICTURE_IMAGE}
+  COMMAND picture_builder_tool build --dither ${ZAVOVU_SCENE_PNG} ${ZAVOVU_PICTURE_IMAGE}
   DEPENDS picture_builder_tool ${ZAVOVU_SCENE_PNG}
   COMMENT "Building PICSHOW.EXE"
   VERBATIM)

@@ -129,11 +129,9 @@ std::optional<platform::IndexedPicture> FitTextColours(const platform::IndexedPi
   for (const std::uint8_t index : picture.indices) {
     if (index >= picture.palette.size()) return refuse("a pixel's colour lies outside the palette");
   }
-  if (StartsWithTextColours(picture)) {
-    platform::IndexedPicture kept = picture;
-    kept.palette.resize(kPaletteEntries, 0);
-    return kept;
-  }
+  platform::IndexedPicture kept = picture;
+  kept.palette.resize(kPaletteEntries, 0);
+  if (StartsWithTextColours(picture)) return kept;
   std::vector<bool> used(picture.palette.size(), false);
   for (const std::uint8_t index : picture.indices) used[index] = true;
   std::map<std::uint32_t, std::uint8_t> entry_of;
@@ -149,7 +147,7 @@ std::optional<platform::IndexedPicture> FitTextColours(const platform::IndexedPi
     const std::uint32_t colour = picture.palette[old];
     auto found = entry_of.find(colour);
     if (found == entry_of.end()) {
-      if (fitted.palette.size() == kPaletteEntries) return refuse("more than 240 colours besides the text colours");
+      if (fitted.palette.size() == kPaletteEntries) return kept;  // no room beside the text colours
       found = entry_of.emplace(colour, static_cast<std::uint8_t>(fitted.palette.size())).first;
       fitted.palette.push_back(colour);
     }

@@ -45,11 +45,13 @@ struct PictureHeader {
   std::uint16_t encoding = 2;
 };
 
-// For 8 planes: the picture with entries 0-15 the text colours. A palette
-// that already starts with them is kept as it is; otherwise the colours
-// are renumbered, the text colours to their own entries and the others
-// from 16 on in order of their old entries. Refused when more than 240
-// other colours are used.
+// For 8 planes: entries 0-15 the text colours where the picture leaves
+// room. A palette that already starts with them is kept as it is; a
+// picture of at most 240 other colours is renumbered, the text colours to
+// their own entries and the others from 16 on in order of their old
+// entries; one of more than 240 other colours keeps its own palette in
+// all 256 entries (the display program loads every entry into the DAC).
+// Refused only for a pixel outside its palette.
 std::optional<platform::IndexedPicture> FitTextColours(const platform::IndexedPicture& picture, std::string* error);
 
 // Run-length codes of lines of width bytes: runs of up to 63 that never

@@ -1,16 +1,16 @@
 #include "tools/screen_packer.h"
 
 #include "pc/attribute.h"
-#include "pc/packed_image.h"
+#include "reader/screen/packed_image.h"
 
 namespace tools {
 namespace {
 
-using pc::kPackCharRun;
-using pc::kPackMaxRun;
-using pc::kPackNextRow;
-using pc::kPackSpaceRun;
-using pc::kPackToggleBlink;
+using reader::kPackCharRun;
+using reader::kPackMaxRun;
+using reader::kPackNextRow;
+using reader::kPackSpaceRun;
+using reader::kPackToggleBlink;
 
 struct Packer {
   std::vector<std::uint8_t> out;
@@ -19,7 +19,7 @@ struct Packer {
   void Become(std::uint8_t wanted) {
     if (pc::Foreground(wanted) != pc::Foreground(attr)) out.push_back(pc::Foreground(wanted));
     if (pc::Background(wanted) != pc::Background(attr)) {
-      out.push_back(static_cast<std::uint8_t>(pc::kPackBackgroundFirst + pc::Background(wanted)));
+      out.push_back(static_cast<std::uint8_t>(reader::kPackBackgroundFirst + pc::Background(wanted)));
     }
     if (pc::Blinks(wanted) != pc::Blinks(attr)) out.push_back(kPackToggleBlink);
     attr = wanted;

@@ -7,7 +7,6 @@
 #include "pc/machine/vga_sequencer.h"
 #include "pc/machine/video_bios.h"
 #include "pc/machine/video_picture.h"
-#include "platform/program_exit.h"
 
 namespace pc {
 namespace {
@@ -37,8 +36,8 @@ bool IsSequencerPort(std::uint16_t port) { return port == kSequencerIndexPort ||
 
 }  // namespace
 
-PcMachine::PcMachine(const MachineProfile& profile, platform::Console& console)
-    : console_(console), power_on_video_(MakePcVideo(profile)), video_(power_on_video_), ram_(kConventionalBytes, 0) {}
+PcMachine::PcMachine(const MachineProfile& profile, MachineDisplay& display)
+    : display_(display), power_on_video_(MakePcVideo(profile)), video_(power_on_video_), ram_(kConventionalBytes, 0) {}
 
 void PcMachine::Reset() {
   std::memset(ram_.data(), 0, ram_.size());
@@ -120,19 +119,19 @@ std::uint32_t PcMachine::ticks() const { return kStartTicks + static_cast<std::u
 
 void PcMachine::Present() {
   if (std::optional<PixelFrame> picture = PictureOfVideo(video_)) {
-    console_.ShowPixels(*picture);
+    display_.ShowPixels(*picture);
     return;
   }
-  console_.AttachText(TextOfVideo(video_).value_or(TextMemory(blank_text_)));
+  display_.ShowText(TextOfVideo(video_).value_or(TextMemory(blank_text_)));
 }
 
 void PcMachine::CallKeyboardBios(CpuRegisters& registers) {
   const std::uint8_t function = HighByte(registers.ax);
   if (function != kReadKey && function != kReadExtendedKey) return;
   Present();
-  const std::uint8_t first = console_.ReadKey();
+  const std::uint8_t first = display_.ReadKey();
   if (first == kExtendedPrefix || first == kExtendedPrefixE0) {
-    registers.ax = MakeWord(console_.ReadKey(), first);  // scan code, no character
+    registers.ax = MakeWord(display_.ReadKey(), first);  // scan code, no character
   } else {
     registers.ax = MakeWord(0, first);
   }
@@ -159,7 +158,7 @@ void PcMachine::CallDos(CpuRegisters& registers) {
       break;
     }
     case kExitWithCode:
-      throw platform::ProgramExit{LowByte(registers.ax), dos_output_};
+      throw DosExit{LowByte(registers.ax), dos_output_};
     default:
       break;
   }

@@ -1,8 +1,9 @@
 // The emulated PC that the picture program runs on: 640 KB of memory with
 // the program loaded in it, the video adapter of a profile, an 18.2 Hz
 // timer tick, the keyboard and the DOS services the program calls. It
-// shows its screen through a Console: before every wait for a key it
-// presents the current mode's picture (or text), then reads the key.
+// shows its screen through a MachineDisplay: before every wait for a key
+// it presents the current mode's picture (or text), then reads the key.
+// The program's DOS exit ends the run by throwing DosExit.
 //
 // Time is the machine's own: every port access takes a microsecond of it,
 // the retrace bits and the tick count follow it, and no wall clock is read,
@@ -17,9 +18,9 @@
 #include <vector>
 
 #include "pc/machine/bus.h"
+#include "pc/machine/machine_display.h"
 #include "pc/machine/profile.h"
 #include "pc/machine/video.h"
-#include "platform/console.h"
 
 namespace pc {
 
@@ -29,9 +30,16 @@ inline constexpr std::uint64_t kPortAccessUs = 1;
 // Where DOS loads a program: its PSP at 0FF0h, the image right after it.
 inline constexpr std::uint16_t kLoadSegment = 0x1000;
 
+// The program ended through DOS (INT 21h function 4Ch): its exit code and
+// everything it wrote through DOS.
+struct DosExit {
+  int code = 0;
+  std::string output;
+};
+
 class PcMachine final : public PcBus {
  public:
-  PcMachine(const MachineProfile& profile, platform::Console& console);
+  PcMachine(const MachineProfile& profile, MachineDisplay& display);
 
   // Copies a program image (an .EXE without its header) into memory at
   // kLoadSegment and returns that code segment; nothing if it does not fit.
@@ -65,7 +73,7 @@ class PcMachine final : public PcBus {
   void CallDos(CpuRegisters& registers);
   void Present();
 
-  platform::Console& console_;
+  MachineDisplay& display_;
   // The adapter as it powered on, which Reset copies back.
   PcVideo power_on_video_;
   PcVideo video_;

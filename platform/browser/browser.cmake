@@ -52,36 +52,49 @@ endfunction()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# The PC's facts, and the platform without the terminal, window and
-# headless hosts, libpng or zlib: the page is the display.
+# The PC's facts and the emulated PC, the platform without libpng or zlib,
+# and of the hosts only the page: the runner opens it.
 add_subdirectory(${PROJECT_SOURCE_DIR}/pc ${CMAKE_BINARY_DIR}/pc)
+add_subdirectory(${PROJECT_SOURCE_DIR}/pc/machine ${CMAKE_BINARY_DIR}/pc/machine)
 set(platform_dir ${PROJECT_SOURCE_DIR}/platform)
 add_library(platform STATIC
-  ${platform_dir}/settings.cpp
   ${platform_dir}/command_line.cpp
+  ${platform_dir}/settings.cpp
   ${platform_dir}/program_file.cpp
   ${platform_dir}/quote_text.cpp
-  ${platform_dir}/headless/key_script.cpp
   ${platform_dir}/wait_clock.cpp
-  ${platform_dir}/text_damage.cpp
-  ${platform_dir}/program_runner.cpp
-  ${platform_dir}/window/window_keys.cpp
-  ${platform_dir}/window/window_scale.cpp
+  ${platform_dir}/text_damage.cpp)
+zavovu_folder_headers(platform platform)
+target_link_libraries(platform PUBLIC pc pc_machine)
+set_source_files_properties(${platform_dir}/command_line.cpp PROPERTIES
+  COMPILE_DEFINITIONS ZAVOVU_VERSION="${PROJECT_VERSION}")
+
+add_library(platform_gui STATIC ${platform_dir}/gui/gui_keys.cpp ${platform_dir}/gui/picture_scale.cpp)
+zavovu_folder_headers(platform_gui platform/gui)
+target_link_libraries(platform_gui PUBLIC pc)
+
+add_library(platform_browser STATIC
   ${CMAKE_CURRENT_LIST_DIR}/browser_console.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browser_exports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browser_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browser_open_console.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browser_snapshot.cpp)
-target_include_directories(platform PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(platform PUBLIC pc)
-set_source_files_properties(${platform_dir}/command_line.cpp PROPERTIES
-  COMPILE_DEFINITIONS ZAVOVU_VERSION="${PROJECT_VERSION}")
-add_subdirectory(${PROJECT_SOURCE_DIR}/pc/machine ${CMAKE_BINARY_DIR}/pc/machine)
+zavovu_folder_headers(platform_browser platform/browser)
+# It implements the runner's OpenConsole and the snapshot's WriteSnapshot.
+zavovu_folder_headers(platform_browser platform/runner)
+zavovu_folder_headers(platform_browser platform/snapshot)
+target_link_libraries(platform_browser PUBLIC platform platform_gui)
+
+add_library(platform_runner STATIC ${platform_dir}/runner/program_runner.cpp)
+zavovu_folder_headers(platform_runner platform/runner)
+zavovu_folder_headers(platform_runner platform/snapshot)
+target_link_libraries(platform_runner PUBLIC platform PRIVATE platform_browser)
+
 # The programs ask for the window module they may load; the page has none.
 add_custom_target(zavovu_window)
 
 # The font the window display reads at run time, packed in uncompressed.
-file(STRINGS ${PROJECT_SOURCE_DIR}/pc/vga_font.h font_line REGEX "kVgaFontPath = \"")
+file(STRINGS ${PROJECT_SOURCE_DIR}/platform/vga_font_file.h font_line REGEX "kVgaFontPath = \"")
 string(REGEX REPLACE ".*kVgaFontPath = \"([^\"]+)\".*" "\\1" vga_font_path "${font_line}")
 if(NOT EXISTS ${vga_font_path})
   message(FATAL_ERROR "The VGA font ${vga_font_path} is missing: install the Debian package console-data")
@@ -94,7 +107,7 @@ add_custom_command(
   DEPENDS ${vga_font_path}
   COMMENT "Unpacking the VGA font"
   VERBATIM)
-zavovu_embed(platform ${vga_font_psf} pc VgaFontFile)
+zavovu_embed(platform_browser ${vga_font_psf} pc VgaFontFile)
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${ZAVOVU_SITE_DIR})
 add_subdirectory(${PROJECT_SOURCE_DIR}/reader ${CMAKE_BINARY_DIR}/reader)

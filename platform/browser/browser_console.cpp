@@ -4,8 +4,8 @@
 #include <array>
 
 #include "platform/browser/browser_host.h"
+#include "platform/gui/picture_scale.h"
 #include "platform/wait_clock.h"
-#include "platform/window/window_scale.h"
 
 namespace platform {
 namespace {
@@ -98,8 +98,8 @@ void BrowserConsole::TypeBytes(const std::uint8_t* bytes, int count) {
 
 void BrowserConsole::Refit() {
   if (shown_width_ <= 0) return;
-  const ViewRect view = FitPicture(shown_width_, shown_aspect_x_, shown_aspect_y_, zavovu_host_view_width(),
-                                   zavovu_host_view_height());
+  const ViewRect view =
+      FitPicture(shown_width_, shown_aspect_x_, shown_aspect_y_, zavovu_host_view_width(), zavovu_host_view_height());
   zavovu_host_place(view.x, view.y, view.w, view.h);
 }
 
@@ -148,8 +148,8 @@ void BrowserConsole::SendRows(const std::vector<std::uint32_t>& pixels, int widt
   if (width <= 0 || height <= 0 || last_line < first_line) return;
   const std::size_t count = static_cast<std::size_t>(width) * height;
   canvas_bytes_.resize(count);
-  for (std::size_t at = static_cast<std::size_t>(first_line) * width; at < static_cast<std::size_t>(last_line + 1) * width;
-       ++at) {
+  for (std::size_t at = static_cast<std::size_t>(first_line) * width;
+       at < static_cast<std::size_t>(last_line + 1) * width; ++at) {
     canvas_bytes_[at] = CanvasPixel(pixels[at]);
   }
   zavovu_host_draw(reinterpret_cast<const std::uint8_t*>(canvas_bytes_.data()), width, height, first_line, last_line);

@@ -30,7 +30,7 @@ EMSCRIPTEN_KEEPALIVE int zavovu_key_down(int modifiers) {
   const platform::KeyPress press =
       platform::TranslatePageKey(std::string_view(g_key_name.data(), std::strlen(g_key_name.data())), modifiers);
   platform::BrowserConsole* console = platform::ActiveBrowserConsole();
-  if (press.command == platform::WindowCommand::kToggleFullScreen) {
+  if (press.command == platform::KeyCommand::kToggleFullScreen) {
     zavovu_host_toggle_full_screen();
     if (console) console->Refit();
     return 1;

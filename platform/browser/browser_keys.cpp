@@ -1,7 +1,5 @@
 #include "platform/browser/browser_keys.h"
 
-#include <SDL_keyboard.h>
-
 #include "pc/cp437.h"
 
 namespace platform {
@@ -9,37 +7,53 @@ namespace {
 
 struct NamedKey {
   std::string_view name;
-  SDL_Keycode key;
+  GuiKey key;
 };
 
 // The names KeyboardEvent.key gives keys that type no character. The
 // keypad with Num Lock off already arrives as the movement keys.
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", SDLK_RETURN},     {"Escape", SDLK_ESCAPE}, {"Backspace", SDLK_BACKSPACE}, {"Tab", SDLK_TAB},
-    {"ArrowUp", SDLK_UP},       {"ArrowDown", SDLK_DOWN}, {"ArrowLeft", SDLK_LEFT},     {"ArrowRight", SDLK_RIGHT},
-    {"Home", SDLK_HOME},        {"End", SDLK_END},       {"PageUp", SDLK_PAGEUP},       {"PageDown", SDLK_PAGEDOWN},
-    {"Insert", SDLK_INSERT},    {"Delete", SDLK_DELETE}, {"Pause", SDLK_PAUSE},         {"Cancel", SDLK_CANCEL},
-    {"F1", SDLK_F1},            {"F2", SDLK_F2},         {"F3", SDLK_F3},               {"F4", SDLK_F4},
-    {"F5", SDLK_F5},            {"F6", SDLK_F6},         {"F7", SDLK_F7},               {"F8", SDLK_F8},
-    {"F9", SDLK_F9},            {"F10", SDLK_F10},       {"F11", SDLK_F11},
+    {"Enter", GuiKey::kEnter},
+    {"Escape", GuiKey::kEscape},
+    {"Backspace", GuiKey::kBackspace},
+    {"Tab", GuiKey::kTab},
+    {"ArrowUp", GuiKey::kUp},
+    {"ArrowDown", GuiKey::kDown},
+    {"ArrowLeft", GuiKey::kLeft},
+    {"ArrowRight", GuiKey::kRight},
+    {"Home", GuiKey::kHome},
+    {"End", GuiKey::kEnd},
+    {"PageUp", GuiKey::kPageUp},
+    {"PageDown", GuiKey::kPageDown},
+    {"Insert", GuiKey::kInsert},
+    {"Delete", GuiKey::kDelete},
+    {"Pause", GuiKey::kPause},
+    {"Cancel", GuiKey::kCancel},
+    {"F1", GuiKey::kF1},
+    {"F2", GuiKey::kF2},
+    {"F3", GuiKey::kF3},
+    {"F4", GuiKey::kF4},
+    {"F5", GuiKey::kF5},
+    {"F6", GuiKey::kF6},
+    {"F7", GuiKey::kF7},
+    {"F8", GuiKey::kF8},
+    {"F9", GuiKey::kF9},
+    {"F10", GuiKey::kF10},
+    {"F11", GuiKey::kF11},
 };
 
-std::uint16_t WindowModifiers(int modifiers) {
-  std::uint16_t mod = 0;
-  if (modifiers & kPageShift) mod |= KMOD_SHIFT;
-  if (modifiers & kPageCtrl) mod |= KMOD_CTRL;
-  if (modifiers & kPageAlt) mod |= KMOD_ALT;
-  if (modifiers & kPageAltGraph) mod |= KMOD_MODE;
+GuiModifiers ModifiersOf(int modifiers) {
   // Num Lock never reaches the page as a state: the keypad's digits come as
   // characters and its movement keys by name.
-  return static_cast<std::uint16_t>(mod | KMOD_NUM);
+  return GuiModifiers{(modifiers & kPageShift) != 0, (modifiers & kPageCtrl) != 0, (modifiers & kPageAlt) != 0,
+                      (modifiers & kPageAltGraph) != 0, true};
 }
 
 }  // namespace
 
 KeyPress TranslatePageKey(std::string_view key, int modifiers) {
   for (const NamedKey& named : kNamedKeys) {
-    if (named.name == key) return TranslateKeyDown(named.key, WindowModifiers(modifiers));
+    if (named.name == key) return TranslateKeyDown(named.key, ModifiersOf(modifiers));
   }
   std::size_t pos = 0;
   const std::optional<char32_t> ch = pc::DecodeUtf8(key, pos);
@@ -50,13 +64,14 @@ KeyPress TranslatePageKey(std::string_view key, int modifiers) {
     // Ctrl with a letter is a key press, not text: Ctrl-C is 3.
     const char32_t lower = (*ch >= U'A' && *ch <= U'Z') ? *ch - U'A' + U'a' : *ch;
     if (lower >= U'a' && lower <= U'z') {
-      return TranslateKeyDown(static_cast<SDL_Keycode>(SDLK_a + (lower - U'a')), WindowModifiers(modifiers));
+      return TranslateKeyDown(LetterKey(static_cast<int>(lower - U'a')), ModifiersOf(modifiers));
     }
     return {};
   }
   KeyPress press;
   for (const char byte : TranslateText(key)) {
-    if (press.count < static_cast<int>(press.bytes.size())) press.bytes[press.count++] = static_cast<std::uint8_t>(byte);
+    if (press.count < static_cast<int>(press.bytes.size()))
+      press.bytes[press.count++] = static_cast<std::uint8_t>(byte);
   }
   return press;
 }

@@ -1,12 +1,12 @@
-// Keys pressed in the page, turned into PC key bytes by the window
-// display's translation: the page names a key as its KeyboardEvent.key
-// ("ArrowUp", "Enter", "a", "é") with its modifiers, the named keys become
-// the window's key codes and typed characters its text input.
+// Keys pressed in the page, turned into PC key bytes by the translation
+// the page shares with the window: the page names a key as its
+// KeyboardEvent.key ("ArrowUp", "Enter", "a", "é") with its modifiers, the
+// named keys become the shared key names and typed characters text input.
 #pragma once
 
 #include <string_view>
 
-#include "platform/window/window_keys.h"
+#include "platform/gui/gui_keys.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "platform/browser/browser_console.h"
-#include "platform/open_console.h"
+#include "platform/runner/open_console.h"
 
 namespace pc {
 // The console-data font, uncompressed, embedded by the build.
@@ -22,5 +22,8 @@ std::unique_ptr<Console> OpenConsole(const Settings&, ProgramKind, std::string* 
   }
   return std::make_unique<BrowserConsole>(*font);
 }
+
+// The page is the only display, so there are no headless keys to check.
+void CheckKeyScript(const Settings&, std::string*) {}
 
 }  // namespace platform

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "pc/text_picture.h"
-#include "pc/vga_font.h"
 #include "platform/snapshot/png_file.h"
 #include "platform/snapshot/replace_file.h"
+#include "platform/vga_font_file.h"
 
 namespace platform {
 
@@ -60,7 +60,7 @@ bool HasPngName(const std::string& path) {
 
 // The text screen as the VGA shows it, through its font, 640x400.
 bool WriteTextPng(const std::string& path, pc::TextMemory text, std::string* error) {
-  auto font = pc::LoadVgaFont(error);
+  auto font = platform::LoadVgaFont(error);
   return font && WritePng(path, pc::DrawTextPicture(text, *font), error);
 }
 

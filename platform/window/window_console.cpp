@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/program_exit.h"
+#include "platform/vga_font_file.h"
 #include "platform/wait_clock.h"
 #include "platform/window/window_keys.h"
 
@@ -27,7 +28,7 @@ constexpr int kJoinGapCells = 2;
 }  // namespace
 
 std::unique_ptr<WindowConsole> WindowConsole::Open(const std::string& title, std::string* error) {
-  auto font = pc::LoadVgaFont(error);
+  auto font = LoadVgaFont(error);
   if (!font) return nullptr;
   std::unique_ptr<WindowConsole> console(new WindowConsole(*font));
   if (!OpenWindowScreen(console->screen_, title, error)) return nullptr;
@@ -215,7 +216,7 @@ void WindowConsole::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN: {
       const KeyPress press = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod);
-      if (press.command == WindowCommand::kToggleFullScreen) {
+      if (press.command == KeyCommand::kToggleFullScreen) {
         ToggleFullScreen(screen_);
         view_changed_ = true;
       }

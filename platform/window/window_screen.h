@@ -11,7 +11,7 @@
 #include <string>
 
 #include "pc/pixel_frame.h"
-#include "platform/window/window_scale.h"
+#include "platform/gui/picture_scale.h"
 #include "platform/window/window_surface.h"
 
 struct SDL_Window;

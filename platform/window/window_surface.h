@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pc/pixel_frame.h"
-#include "platform/window/window_scale.h"
+#include "platform/gui/picture_scale.h"
 
 struct SDL_Window;
 struct SDL_Surface;

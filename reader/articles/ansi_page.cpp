@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "pc/keys.h"
-#include "pc/limits.h"
 #include "reader/articles/ansi_render.h"
 #include "reader/articles/heap_block.h"
+#include "reader/articles/limits.h"
 #include "reader/articles/page_shows.h"
 #include "reader/screen/key_hints.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 // The page buffer has a fixed size whatever the range; a longer range is
 // cut to it, so the read never runs past the buffer.
-constexpr std::size_t kPageBufferBytes = pc::kAnsiPageBytes;
+constexpr std::size_t kPageBufferBytes = reader::kAnsiPageBytes;
 
 }  // namespace
 

@@ -9,7 +9,6 @@
 
 #include "reader/articles/data_file_search.h"
 #include "reader/screen/run_time.h"
-#include "reader/table_of_contents.h"
 
 namespace reader {
 namespace {

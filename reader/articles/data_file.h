@@ -5,8 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace reader {
+
+// Its name, in the places searched for it.
+inline constexpr std::string_view kDataFileName = "ZAVOVU.EXE";
 
 // The article a menu item hands to a page show: both ends belong to it.
 struct ArticleRange {

@@ -117,7 +117,7 @@ void RunTextViewer(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange&
   viewer.ThumbPos = 0;
   kit.CurrentAttr = kFrameClearAttr;
   ClearScreen(kit);
-  ExpandScreenImage(ViewerFrameImage, kit.Screen, pc::kViewerFrameImageBytes);
+  ExpandScreenImage(ViewerFrameImage, kit.Screen, reader::kViewerFrameImageBytes);
   SetWritePos(kit, static_cast<std::uint8_t>(kTitleCentre - viewer.Title.Length / 2), kTitleRow);
   kit.CurrentAttr = kTitleAttr;
   PutText(kit, viewer.Title);

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pc/limits.h"
 #include "reader/articles/data_file.h"
+#include "reader/articles/limits.h"
 #include "reader/screen/run_time.h"
 #include "reader/screen/text_screen.h"
 
@@ -16,12 +16,12 @@ namespace reader {
 // One line of the article: a length byte and room for 70 characters, of
 // which the window shows the first 67.
 using LineRecord = CountedString<70>;
-inline constexpr int kStoreLines = pc::kViewerStoreLines;
+inline constexpr int kStoreLines = reader::kViewerStoreLines;
 inline constexpr std::size_t kLineStoreBytes = 18105;
 static_assert(sizeof(LineRecord) == 71 && sizeof(LineRecord) * kStoreLines == kLineStoreBytes,
               "the line store is 255 records of 71 bytes, taken from the heap in one block");
 inline constexpr std::size_t kReadBufferBytes = 1024;
-inline constexpr std::uint8_t kShownLineLength = pc::kViewerLineChars;
+inline constexpr std::uint8_t kShownLineLength = reader::kViewerLineChars;
 
 // Where the article is read from, for one load.
 struct ArticleReader {

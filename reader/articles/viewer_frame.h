@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "pc/packed_image.h"
+#include "reader/screen/packed_image.h"
 
 namespace reader {
 

@@ -25,28 +25,28 @@ void ExpandScreenImage(std::span<const std::uint8_t> source, TextScreen& dest, s
   std::size_t at = 0;
   while (at < end) {
     const std::uint8_t b = source[at];
-    if (b < pc::kPackBackgroundFirst) {
+    if (b < reader::kPackBackgroundFirst) {
       attr = static_cast<std::uint8_t>((attr & ~pc::kForegroundBits) | b);
       at += 1;
-    } else if (b < pc::kPackNextRow) {
-      attr = static_cast<std::uint8_t>((attr & ~pc::kBackgroundBits) | ((b - pc::kPackBackgroundFirst) * 16));
+    } else if (b < reader::kPackNextRow) {
+      attr = static_cast<std::uint8_t>((attr & ~pc::kBackgroundBits) | ((b - reader::kPackBackgroundFirst) * 16));
       at += 1;
-    } else if (b == pc::kPackNextRow) {
+    } else if (b == reader::kPackNextRow) {
       line_start += kScreenColumns;
       position = line_start;
       at += 1;
-    } else if (b == pc::kPackSpaceRun) {
+    } else if (b == reader::kPackSpaceRun) {
       if (at + 1 >= end) return;
       PutCells(dest, position, source[at + 1] + 1, 32, attr);
       at += 2;
-    } else if (b == pc::kPackCharRun) {
+    } else if (b == reader::kPackCharRun) {
       if (at + 2 >= end) return;
       PutCells(dest, position, source[at + 1] + 1, source[at + 2], attr);
       at += 3;
-    } else if (b == pc::kPackToggleBlink) {
+    } else if (b == reader::kPackToggleBlink) {
       attr ^= pc::kBlinkBit;
       at += 1;
-    } else if (b < pc::kPackFirstChar) {
+    } else if (b < reader::kPackFirstChar) {
       at += 1;
     } else {
       PutCells(dest, position, 1, b, attr);

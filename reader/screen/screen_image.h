@@ -1,10 +1,10 @@
-// Expands packed screen images (pc/packed_image.h) onto the cell screen.
+// Expands packed screen images (reader/screen/packed_image.h) onto the cell screen.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "pc/packed_image.h"
+#include "reader/screen/packed_image.h"
 #include "reader/screen/text_screen.h"
 
 namespace reader {

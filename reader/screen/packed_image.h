@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace pc {
+namespace reader {
 
 enum PackedCode : std::uint8_t {
   kPackForegroundFirst = 0,
@@ -28,4 +28,4 @@ inline constexpr int kPackMaxRun = 256;
 inline constexpr std::uint16_t kTitleScreenImageBytes = 1303;
 inline constexpr std::uint16_t kViewerFrameImageBytes = 442;
 
-}  // namespace pc
+}  // namespace reader

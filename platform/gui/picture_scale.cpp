@@ -1,4 +1,4 @@
-#include "platform/window/window_scale.h"
+#include "platform/gui/picture_scale.h"
 
 #include <algorithm>
 

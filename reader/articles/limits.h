@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace pc {
+namespace reader {
 
 // An ANSI page is read whole into a block of this size; a longer range is cut.
 inline constexpr std::size_t kAnsiPageBytes = 16000;
@@ -15,4 +15,4 @@ inline constexpr std::size_t kAnsiPageBytes = 16000;
 inline constexpr int kViewerStoreLines = 255;
 inline constexpr std::uint8_t kViewerLineChars = 67;
 
-}  // namespace pc
+}  // namespace reader

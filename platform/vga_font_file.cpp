@@ -1,4 +1,4 @@
-#include "pc/vga_font.h"
+#include "platform/vga_font_file.h"
 
 #include <zlib.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-namespace pc {
+namespace platform {
 namespace {
 
 // Console fonts are a few kilobytes; anything far larger is not one.
@@ -19,7 +19,7 @@ bool Fail(std::string* error, const std::string& reason) {
 
 }  // namespace
 
-std::optional<VgaFont> ReadFontFile(const std::string& path, std::string* error) {
+std::optional<pc::VgaFont> ReadFontFile(const std::string& path, std::string* error) {
   // gzread passes files that are not compressed through unchanged.
   gzFile file = gzopen(path.c_str(), "rb");
   if (!file) {
@@ -50,12 +50,12 @@ std::optional<VgaFont> ReadFontFile(const std::string& path, std::string* error)
     return std::nullopt;
   }
   std::string parse_error;
-  auto font = ParsePsfFont(bytes, &parse_error);
+  auto font = pc::ParsePsfFont(bytes, &parse_error);
   if (!font) Fail(error, path + ": " + parse_error);
   return font;
 }
 
-std::optional<VgaFont> LoadVgaFont(std::string* error, const std::string& path) {
+std::optional<pc::VgaFont> LoadVgaFont(std::string* error, const std::string& path) {
   std::string reason;
   auto font = ReadFontFile(path, &reason);
   if (!font) {
@@ -65,4 +65,4 @@ std::optional<VgaFont> LoadVgaFont(std::string* error, const std::string& path) 
   return font;
 }
 
-}  // namespace pc
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/program_runner.h"
+#include "platform/runner/program_runner.h"
 
 #include <unistd.h>
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/console.h"
-#include "platform/open_console.h"
+#include "platform/runner/open_console.h"
 
 namespace platform {
 

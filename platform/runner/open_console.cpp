@@ -1,4 +1,4 @@
-#include "platform/open_console.h"
+#include "platform/runner/open_console.h"
 
 #include <unistd.h>
 
@@ -50,6 +50,12 @@ std::unique_ptr<Console> OpenConsole(const Settings& settings, ProgramKind kind,
   }
   *error = "unknown display";
   return nullptr;
+}
+
+void CheckKeyScript(const Settings& settings, std::string* error) {
+  if (settings.display != DisplayKind::kHeadless) return;
+  KeyScriptError script_error;
+  if (!ParseKeyScript(settings.keys, &script_error)) *error = DescribeKeyScriptError(script_error);
 }
 
 }  // namespace platform

@@ -1,0 +1,123 @@
+# Checks every #include "..." of the source folders against the README's
+# layout table, the rule of which folder may include which: a file may
+# include its own folder's headers and those of the folders its row names.
+# Every folder with sources must have a row, and no two folders may
+# include each other. Run from the source root, or with -DSOURCE_DIR=...:
+#
+#   cmake -P scripts/check-layers.cmake
+#
+# The build enforces the same rule through each target's include paths;
+# this check also covers what the build cannot see (the browser's code in
+# a native build, an include a wider link would let through).
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT SOURCE_DIR)
+  get_filename_component(SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+endif()
+
+file(READ ${SOURCE_DIR}/README.md readme)
+string(FIND "${readme}" "\n## Layout\n" start)
+if(start EQUAL -1)
+  message(FATAL_ERROR "README.md: no \"## Layout\" section")
+endif()
+string(SUBSTRING "${readme}" ${start} -1 layout)
+string(SUBSTRING "${layout}" 1 -1 rest)
+string(FIND "${rest}" "\n## " end)
+if(NOT end EQUAL -1)
+  string(SUBSTRING "${layout}" 0 ${end} layout)
+endif()
+
+# The rows: | `folder/` | what it holds | `a/`, `b/` or anything |
+string(REPLACE ";" "," layout "${layout}")
+string(REPLACE "\n" ";" lines "${layout}")
+set(folders "")
+set(any_folders "")
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^\\| *`([a-z_/]+)/` *\\|[^|]*\\|([^|]*)\\| *$")
+    continue()
+  endif()
+  set(folder ${CMAKE_MATCH_1})
+  set(allowed_cell "${CMAKE_MATCH_2}")
+  list(APPEND folders ${folder})
+  if(allowed_cell MATCHES "anything")
+    list(APPEND any_folders ${folder})
+  endif()
+  string(REGEX MATCHALL "`[a-z_/]+/`" allowed "${allowed_cell}")
+  string(REGEX REPLACE "`([a-z_/]+)/`" "\\1" allowed "${allowed}")
+  string(REPLACE "/" "_" key ${folder})
+  set(allowed_${key} ${allowed})
+endforeach()
+if(NOT folders)
+  message(FATAL_ERROR "README.md: the Layout section has no table of folders")
+endif()
+
+set(faults "")
+
+# No two folders include each other.
+foreach(folder IN LISTS folders)
+  string(REPLACE "/" "_" key ${folder})
+  foreach(other IN LISTS allowed_${key})
+    string(REPLACE "/" "_" other_key ${other})
+    if(folder IN_LIST allowed_${other_key})
+      list(APPEND faults "README.md: ${folder}/ and ${other}/ may include each other")
+    endif()
+  endforeach()
+endforeach()
+
+# Every folder that holds sources has a row.
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
+set(source_folders "")
+foreach(source IN LISTS sources)
+  if(source MATCHES "^(build[^/]*|\\.git|node_modules)/" OR source MATCHES "/node_modules/")
+    continue()
+  endif()
+  get_filename_component(folder ${source} DIRECTORY)
+  list(APPEND source_folders "${folder}")
+endforeach()
+list(REMOVE_DUPLICATES source_folders)
+foreach(folder IN LISTS source_folders)
+  set(covered FALSE)
+  foreach(any IN LISTS any_folders)
+    if(folder STREQUAL any OR folder MATCHES "^${any}/")
+      set(covered TRUE)
+    endif()
+  endforeach()
+  if(NOT covered AND NOT folder IN_LIST folders)
+    list(APPEND faults "${folder}/: holds sources but has no row in the README's layout table")
+  endif()
+endforeach()
+
+# Each file's includes against its folder's row.
+foreach(folder IN LISTS folders)
+  if(folder IN_LIST any_folders)
+    continue()
+  endif()
+  string(REPLACE "/" "_" key ${folder})
+  file(GLOB files ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(include IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${include}")
+      get_filename_component(header_folder "${header}" DIRECTORY)
+      if(header_folder STREQUAL "" OR header_folder STREQUAL folder OR header_folder IN_LIST allowed_${key})
+        continue()
+      endif()
+      file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+      if(allowed_${key})
+        string(REPLACE ";" "/, " may "${allowed_${key}}")
+        set(may "only ${may}/")
+      else()
+        set(may "nothing of the project's")
+      endif()
+      list(APPEND faults "${shown}: includes ${header}, but ${folder}/ may include ${may} (README.md, Layout)")
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(LENGTH faults count)
+  string(REPLACE ";" "\n  " shown "${faults}")
+  message(FATAL_ERROR "${count} include(s) against the layout:\n  ${shown}")
+endif()
+list(LENGTH folders count)
+message(STATUS "Layers: every include of ${count} folders as the layout table allows")
