@@ -250,8 +250,7 @@ std::vector<Candidate> FindRowShifts(const TerminalCells& shown, const WantedLoo
         RowShift block = top.shift;
         block.left = left;
         block.right = right;
-        if (block.HasMargins() && left <= right)
-          candidates.push_back({block, saving - kShiftBytes - kMarginBytes, way});
+        if (block.HasMargins() && left < right) candidates.push_back({block, saving - kShiftBytes - kMarginBytes, way});
       }
     }
     // Rows may also be worth scrolling in blank whatever moves with them:
