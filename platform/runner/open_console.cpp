@@ -44,7 +44,7 @@ std::unique_ptr<Console> OpenConsole(const Settings& settings, ProgramKind kind,
       return std::make_unique<HeadlessConsole>(std::move(*keys));
     }
     case DisplayKind::kTerminal:
-      return TerminalConsole::Open(STDIN_FILENO, STDOUT_FILENO, error);
+      return TerminalConsole::Open(STDIN_FILENO, STDOUT_FILENO, error, settings.utf8);
     case DisplayKind::kWindow:
       return OpenProgramWindow(kind, error);
   }

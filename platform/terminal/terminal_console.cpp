@@ -91,22 +91,41 @@ std::vector<std::string> SmallTerminalNoticeLines(int columns, int rows) {
   return lines;
 }
 
-std::unique_ptr<TerminalConsole> TerminalConsole::Open(int input_fd, int output_fd, std::string* error) {
+std::unique_ptr<TerminalConsole> TerminalConsole::Open(int input_fd, int output_fd, std::string* error,
+                                                       TerminalUtf8 utf8) {
   std::unique_ptr<TerminalConsole> console(new TerminalConsole());
   if (!EnterTerminalMode(console->mode_, input_fd, output_fd, error)) return nullptr;
   console->presenter_.color_mode =
       EnvIs("COLORTERM", "truecolor", "24bit") ? ColorMode::kTrueColor : ColorMode::kAnsi16;
   console->presenter_.erase_fills_background = ErasesInBackground();
   console->presenter_.scroll_up_down = HasScrollUpDown(std::getenv("TERM"));
+  // The first frame waits for the answer only a few milliseconds: without
+  // it the screen goes out in seven bits, safe on any terminal (to one in
+  // 8-bit mode, bytes 80h-9Fh of UTF-8 would be controls), and an answer
+  // that comes later repaints it.
   Utf8ProbeResult probe = ProbeUtf8(input_fd, output_fd);
-  console->presenter_.seven_bit = !probe.decodes_utf8;
-  console->probe_answer_late_ = !probe.answered;
+  console->utf8_ = utf8;
+  console->presenter_.seven_bit = utf8 != TerminalUtf8::kAlways;
+  console->probe_ = probe.scan;
+  if (console->probe_.held.size() < 2) EndProbeScan(console->probe_, probe.keys);
+  console->TakeProbeAnswers();
   FeedKeyBytes(console->decoder_, {reinterpret_cast<const std::uint8_t*>(probe.keys.data()), probe.keys.size()},
                MonotonicNs() / kNsPerUs, console->keys_);
   return console;
 }
 
 TerminalConsole::~TerminalConsole() { Shutdown(); }
+
+void TerminalConsole::TakeProbeAnswers() {
+  presenter_.left_right_margins = probe_.margins_settable;
+  if (utf8_ == TerminalUtf8::kAsk && probe_.DecodesUtf8() && presenter_.seven_bit) {
+    presenter_.seven_bit = false;
+    ForgetTerminal(presenter_);
+    pixels_painted_ = false;
+    notice_shown_ = false;
+    hints_changed_ = true;
+  }
+}
 
 void TerminalConsole::AttachText(pc::TextMemory cells) {
   text_.emplace(cells);
@@ -235,12 +254,12 @@ void TerminalConsole::PumpInput(int timeout_ms) {
   if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
     std::uint8_t buffer[256];
     const ssize_t n = ::read(mode_.input_fd, buffer, sizeof buffer);
-    if (n > 0 && probe_answer_late_) {
-      ProbeScan scan;
+    if (n > 0 && !probe_.answered) {
       std::string keys;
-      ScanProbeAnswer(scan, {reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n)}, keys);
-      EndProbeScan(scan, keys);
-      probe_answer_late_ = !scan.answered;
+      ScanProbeAnswer(probe_, {reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n)}, keys);
+      // A lone Esc is a key, not an answer cut short: answers come whole.
+      if (probe_.held.size() < 2) EndProbeScan(probe_, keys);
+      TakeProbeAnswers();
       FeedKeyBytes(decoder_, {reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size()}, now_us, keys_);
       return;
     }

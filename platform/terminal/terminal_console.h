@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/settings.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_mode.h"
 #include "platform/terminal/terminal_presenter.h"
+#include "platform/terminal/utf8_probe.h"
 
 namespace platform {
 
@@ -32,7 +34,10 @@ std::vector<std::string> SmallTerminalNoticeLines(int columns, int rows);
 class TerminalConsole final : public Console {
  public:
   // Takes the terminal on the given descriptors, or nothing with a reason.
-  static std::unique_ptr<TerminalConsole> Open(int input_fd, int output_fd, std::string* error);
+  // The screen goes out in seven bits until the terminal's answer to the
+  // probe shows it decodes UTF-8, unless utf8 says always or never.
+  static std::unique_ptr<TerminalConsole> Open(int input_fd, int output_fd, std::string* error,
+                                               TerminalUtf8 utf8 = TerminalUtf8::kAsk);
   ~TerminalConsole() override;
 
   void AttachText(pc::TextMemory cells) override;
@@ -82,9 +87,12 @@ class TerminalConsole final : public Console {
   bool shut_down_ = false;
   std::string hints_;
   bool hints_changed_ = false;
-  // The UTF-8 probe went unanswered in its time: an answer that comes late
-  // is still taken out of the input, never decoded as a key.
-  bool probe_answer_late_ = false;
+  // Takes in what the probe's answers say so far.
+  void TakeProbeAnswers();
+  TerminalUtf8 utf8_ = TerminalUtf8::kAsk;
+  // The probe's answers: until the cursor's report has come, input goes
+  // through the scan, so an answer however late is never decoded as keys.
+  ProbeScan probe_;
   std::string out_;
 };
 
