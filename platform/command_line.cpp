@@ -1,15 +1,26 @@
 #include "platform/command_line.h"
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 namespace platform {
+namespace {
+
+// Through stdio, not iostreams: a program that includes <iostream> sets up
+// its streams and their locale at start, some 600 kB of the C++ library's
+// pages, for a few lines of text.
+bool Print(std::FILE* stream, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+}
+
+}  // namespace
 
 std::string_view Version() { return ZAVOVU_VERSION; }
 
 int UsageError(const CommandHelp& help, std::string_view message) {
-  std::cerr << help.name << ": " << message << "\nTry '" << help.name << " --help' for more information.\n";
+  Print(stderr, std::string(help.name) + ": " + std::string(message) + "\nTry '" + help.name +
+                    " --help' for more information.\n");
   return help.usage_exit;
 }
 
@@ -18,12 +29,10 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, const CommandHelp& h
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help") {
-      std::cout << help.text;
-      return std::cout.flush() ? 0 : 1;
+      return Print(stdout, help.text) ? 0 : 1;
     }
     if (arg == "--version") {
-      std::cout << help.name << " (zavovu) " << Version() << "\n";
-      return std::cout.flush() ? 0 : 1;
+      return Print(stdout, std::string(help.name) + " (zavovu) " + std::string(Version()) + "\n") ? 0 : 1;
     }
   }
   for (int i = 1; i < argc; ++i) {

@@ -4,8 +4,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "platform/terminal/terminal_write.h"
 #include "platform/wait_clock.h"
 
@@ -54,13 +52,19 @@ bool IsAnswerPrefix(const std::string& held, bool* complete) {
   return held.size() < 16;
 }
 
+// A run of decimal digits from at, as a number (0 for none).
+int DigitsAt(const std::string& text, std::size_t at) {
+  int n = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && n < 100000; ++at) n = n * 10 + (text[at] - '0');
+  return n;
+}
+
 // Two numbers after the introducer (and a '?'), as in both answers.
 void ParseNumbers(const std::string& held, int* first, int* second) {
   std::size_t start = held[0] == kCsi8 ? 1 : 2;
   if (held[start] == '?') ++start;
-  const std::size_t semicolon = held.find(';', start);
-  *first = std::atoi(held.substr(start, semicolon - start).c_str());
-  *second = std::atoi(held.substr(semicolon + 1).c_str());
+  *first = DigitsAt(held, start);
+  *second = DigitsAt(held, held.find(';', start) + 1);
 }
 
 void TakeAnswer(ProbeScan& scan) {
