@@ -81,6 +81,13 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   return std::nullopt;
 }
 
+bool IsLetterOrDigit(std::uint8_t code) {
+  if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z')) return true;
+  // 9Bh-9Eh are the cent, pound, yen and peseta signs; ECh is infinity.
+  return (code >= 0x80 && code <= 0x9A) || (code >= 0x9F && code <= 0xA7) || (code >= 0xE0 && code <= 0xEB) ||
+         code == 0xED || code == 0xEE;
+}
+
 int Utf8Length(std::uint8_t lead) {
   if (lead < 0x80) return 1;
   if (lead >= 0xC2 && lead <= 0xDF) return 2;

@@ -15,6 +15,10 @@ char32_t Cp437ToUnicode(std::uint8_t code);
 std::string_view Cp437ToUtf8(std::uint8_t code);
 // The code whose glyph is this character, if the code page has it.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
+// True for a code whose glyph is a letter or a digit: ASCII's, the accented
+// Latin letters (80h-9Ah, 9Fh-A7h) and the Greek of the maths block; not
+// the currency signs, lines, blocks or pictures art is drawn with.
+bool IsLetterOrDigit(std::uint8_t code);
 
 // The shortest UTF-8 form of a code point.
 std::string EncodeUtf8(char32_t cp);

@@ -54,6 +54,23 @@ class Console {
   // of it. Empty for none; displays without room ignore it.
   virtual void ShowKeyHints(std::string_view hints) { (void)hints; }
 
+  // What the screen shows, in words, for a display that gives them to a
+  // screen reader (the web page): what it is ("The ARTICLES menu, ..."), a
+  // line to announce now that it changed (a menu's highlighted item; empty
+  // for none) and the screen's text, lines apart, all in UTF-8. Said
+  // whenever the screen's meaning changes; other displays ignore it.
+  virtual void DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) {
+    (void)what;
+    (void)announce;
+    (void)text;
+  }
+
+  // Shows blinking characters lit and still instead of blinking, for
+  // readers who find blinking hard to bear. Only the display changes: the
+  // text memory keeps its blink bits, so a snapshot is drawn as before.
+  // Displays that show nothing (headless) ignore it.
+  virtual void SetSteadyBlink(bool steady) { (void)steady; }
+
   // Gives the host back its terminal or window. Called once on every way
   // out; the last picture stays visible where the host allows it.
   virtual void Shutdown() = 0;

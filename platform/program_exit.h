@@ -16,6 +16,8 @@ constexpr int kExitBadSetting = 78;  // EX_CONFIG
 // PC_SNAPSHOT asked for a picture of the screen that could not be written;
 // it replaces the program's own code, whatever that was.
 constexpr int kExitSnapshotFailed = 74;  // EX_IOERR
+// Text the program writes on standard output could not be written.
+constexpr int kExitOutputFailed = 74;  // EX_IOERR
 
 struct ProgramExit {
   int code = 0;

@@ -42,6 +42,7 @@ Settings ReadSettings(std::string* error) {
   } else if (!utf8.empty() && utf8 != "auto" && error && error->empty()) {
     *error = "PC_UTF8 must be auto, yes or no, not " + QuoteText(utf8);
   }
+  settings.dumb_terminal = Env("TERM") == "dumb";
   return settings;
 }
 

@@ -19,9 +19,11 @@ struct Settings {
   std::string snapshot_path;               // PC_SNAPSHOT, empty for none
   std::string adapter = "vga";             // PC_ADAPTER, for the picture program
   TerminalUtf8 utf8 = TerminalUtf8::kAsk;  // PC_UTF8: auto, yes or no
+  // TERM is "dumb": a terminal that moves no cursor and shows no colour.
+  bool dumb_terminal = false;
 };
 
-// Reads PC_DISPLAY, PC_KEYS, PC_SNAPSHOT, PC_ADAPTER and PC_UTF8. An
+// Reads PC_DISPLAY, PC_KEYS, PC_SNAPSHOT, PC_ADAPTER, PC_UTF8 and TERM. An
 // unknown display name or UTF-8 choice fills error and returns the
 // defaults.
 Settings ReadSettings(std::string* error);

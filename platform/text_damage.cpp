@@ -23,9 +23,9 @@ void ShowPixels(ShownScreen& screen, const pc::PixelFrame& frame) {
   screen.pixels_changed = true;
 }
 
-pc::TextLook LookAt(std::uint64_t now_ms, std::uint16_t cursor_shape) {
+pc::TextLook LookAt(std::uint64_t now_ms, std::uint16_t cursor_shape, bool steady_blink) {
   pc::TextLook look;
-  look.blink_lit = pc::BlinkLitAt(now_ms);
+  look.blink_lit = steady_blink || pc::BlinkLitAt(now_ms);
   look.cursor_shape = cursor_shape;
   look.cursor_lit = pc::CursorLitAt(now_ms);
   return look;
@@ -65,7 +65,7 @@ void MarkDrawn(TextDamage& damage, pc::TextMemory cells) {
 std::optional<std::uint64_t> MsToBlinkTurn(const ShownScreen& screen, std::uint64_t now_ms) {
   if (screen.showing_pixels || !screen.text) return std::nullopt;
   std::optional<std::uint64_t> next;
-  if (screen.damage.blinks) next = pc::kBlinkHalfPeriodMs - now_ms % pc::kBlinkHalfPeriodMs;
+  if (screen.damage.blinks && !screen.steady_blink) next = pc::kBlinkHalfPeriodMs - now_ms % pc::kBlinkHalfPeriodMs;
   if (pc::MapCursorShape(screen.cursor_shape).shown) {
     const std::uint64_t cursor = pc::kCursorBlinkHalfPeriodMs - now_ms % pc::kCursorBlinkHalfPeriodMs;
     if (!next || cursor < *next) next = cursor;

@@ -32,14 +32,17 @@ struct ShownScreen {
   bool pixels_changed = false;
   // A freshly set mode shows the BIOS's underline cursor.
   std::uint16_t cursor_shape = pc::kCursorUnderline;
+  // Blinking characters are shown lit, and the blink never turns.
+  bool steady_blink = false;
   TextDamage damage;
 };
 
 void AttachText(ShownScreen& screen, pc::TextMemory cells);
 void ShowPixels(ShownScreen& screen, const pc::PixelFrame& frame);
 
-// How the text looks at now_ms: the blink and cursor phases.
-pc::TextLook LookAt(std::uint64_t now_ms, std::uint16_t cursor_shape);
+// How the text looks at now_ms: the blink and cursor phases; with a steady
+// blink, blinking characters always lit.
+pc::TextLook LookAt(std::uint64_t now_ms, std::uint16_t cursor_shape, bool steady_blink = false);
 
 // Marks the cells that look different in look from what was drawn and
 // returns how many; notes whether any cell blinks, and look as drawn.

@@ -1,19 +1,42 @@
 // The magazine's entry: the frame of the PC around the program. Ctrl-C and
 // a run-time error stop end it early from inside a loop; the frame catches
-// them and skips the shutdown, as DOS would.
+// them and skips the shutdown, as DOS would. The plain modes (the list,
+// printed articles, plain lines) run the same reading code without a
+// display.
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/command_line.h"
 #include "platform/runner/program_runner.h"
+#include "platform/settings.h"
+#include "reader/contents_list.h"
+#include "reader/line_mode.h"
 #include "reader/magazine.h"
+#include "reader/print_articles.h"
+#include "reader/reader_options.h"
 #include "reader/start_up.h"
 #include "reader/title_loop.h"
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"reader", R"(Usage: reader [--help | --version]
+constexpr platform::CommandHelp kHelp{"reader", R"(Usage: reader [--steady]
+       reader --list | --print ITEM... | --print all | --text
+       reader --help | --version
 The disk magazine ZAVOVU: its title board is a shooting game and the main
-menu. Installed, it is started as zavovu. It takes no other arguments.
+menu. Installed, it is started as zavovu.
+
+  --steady     show blinking characters lit and still
+  --list       list the articles: number (MENU.ITEM), kind (text or page),
+               title; the hidden menu's too
+  --print ITEM...
+               print articles as plain UTF-8 text on standard output: a
+               text article's lines as the viewer shows them, an ANSI
+               page's lines of words; ITEM is a number from --list (3.1)
+               or all
+  --text       the whole magazine in plain lines, for a screen reader or a
+               braille display: the list, a prompt, the article chosen;
+               q ends. A terminal with TERM=dumb gets this by itself.
 
 Keys: Left and Right move the cannon, Enter fires; a shot under a label
 opens its menu. In a menu Up and Down choose, Enter opens, Esc closes.
@@ -28,33 +51,70 @@ Settings (environment):
   PC_KEYS      the keys of a headless run, e.g. "{Right}{Enter}{Esc}"
   PC_SNAPSHOT  write the last screen to this .png (or .txt dump)
   COLORTERM    truecolor or 24bit: the PC's 16 colours exactly
-  TERM         the terminal's kind; DISPLAY, WAYLAND_DISPLAY for a window
+  TERM         the terminal's kind (dumb: plain lines, as --text);
+               DISPLAY, WAYLAND_DISPLAY for a window
 
 Exit codes:
-  0    Quit was chosen
+  0    Quit was chosen; the list or the articles were written; q
   1    no display: not started in a terminal, or no window
   2-6, 100, 152, 203
        a run-time error stop: "Runtime error NNN at SSSS:OOOO." on
-       standard output (2 no data file, 5 access denied, 100 a data file
-       too short for an article, 203 out of memory)
-  64   an unknown argument
-  74   PC_SNAPSHOT could not be written
+       standard output (on standard error with --print and --text)
+       (2 no data file, 5 access denied, 100 a data file too short for
+       an article, 203 out of memory)
+  64   an unknown argument, or an article that is not in --list
+  74   PC_SNAPSHOT, or the text on standard output, could not be written
   78   a setting makes no sense: an unknown PC_DISPLAY, a PC_KEYS that
        does not parse
   255  Ctrl-C, the window closed, or the headless keys ran out
 )",
                                       platform::kProgramUsageExit};
 
+// The plain modes read the articles through the same data file search and
+// reads as the magazine.
+int RunPlainMode(const reader::ReaderOptions& options) {
+  return platform::RunWithoutDisplay(kHelp.name, [&] {
+    if (options.mode == reader::ReaderMode::kList) {
+      std::fputs(reader::ContentsList().c_str(), stdout);
+      return 0;
+    }
+    auto magazine = std::make_unique<reader::Magazine>();
+    reader::OpenDataFile(magazine->file);
+    const int code = options.mode == reader::ReaderMode::kPrint
+                         ? (reader::PrintArticles(*magazine, options.articles, stdout), 0)
+                         : reader::RunLineMode(*magazine, stdin, stdout);
+    reader::CloseDataFile(magazine->file);
+    return code;
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp)) return *answered;
-  if (argc > 1) return platform::UsageError(kHelp, "takes no arguments, only --help or --version");
+  if (const auto answered =
+          platform::AnswerCommandLine(argc, argv, kHelp, {"--steady", "--list", "--print", "--text"})) {
+    return *answered;
+  }
+  reader::ReaderOptions options;
+  std::string error;
+  if (!reader::ParseReaderOptions(argc, argv, kHelp.name, options, error)) return platform::UsageError(kHelp, error);
+  // A dumb terminal has no cursor moves or colours to draw the screen with.
+  if (options.mode == reader::ReaderMode::kMagazine) {
+    const platform::Settings settings = platform::ReadSettings(nullptr);
+    if (!settings.display_chosen && settings.dumb_terminal) {
+      std::fprintf(stderr, "%s: TERM is dumb, so the magazine is read in plain lines, as with --text\n", kHelp.name);
+      options.mode = reader::ReaderMode::kLines;
+    }
+  }
+  if (options.mode != reader::ReaderMode::kMagazine) return RunPlainMode(options);
   // The state outlives the run: the display reads the screen once more for
   // the snapshot after the program has ended, however it ended.
   auto state = std::make_unique<reader::Magazine>();
   return platform::RunProgram("reader", platform::ProgramKind::kTextProgram, [&](platform::Console& pc) {
     reader::Magazine& magazine = *state;
+    // A display may ask for steady blinking by itself (a web page whose
+    // visitor asks for reduced motion); the option only adds to that.
+    if (options.steady_blink) pc.SetSteadyBlink(true);
     reader::AttachScreen(magazine.kit, pc);
     reader::StartUp(magazine);
     reader::MainLoop(magazine);

@@ -7,6 +7,7 @@
 #include "reader/articles/page_shows.h"
 #include "reader/contents.h"
 #include "reader/screen/key_hints.h"
+#include "reader/screen_words.h"
 
 namespace reader {
 namespace {
@@ -62,7 +63,7 @@ void ChooseItem(Magazine& magazine, OpenMenu& menu, bool& quit_requested) {
       break;
     case ItemAction::kAnsiPage:
       magazine.range = {entry->range_start, entry->range_end};
-      ShowAnsiPage(magazine.kit, magazine.heap, magazine.file, magazine.range);
+      ShowAnsiPage(magazine.kit, magazine.heap, magazine.file, magazine.range, SelectedTitle(magazine.contents));
       break;
     case ItemAction::kQuit:
       menu.MenuDone = true;
@@ -82,6 +83,7 @@ void MoveCursor(Magazine& magazine, OpenMenu& menu, std::uint8_t scan, std::uint
   }
   kit.CurrentAttr = kMenuHighlightAttr;
   DrawMenuItem(magazine, menu, menu.MenuCursor);
+  DescribeMenu(magazine, menu);
 }
 
 }  // namespace
@@ -120,6 +122,7 @@ void RunMenu(Magazine& magazine, int m, bool& quit_requested) {
   menu.MenuCursor = 1;
   kit.CurrentAttr = kMenuHighlightAttr;
   DrawMenuItem(magazine, menu, 1);
+  DescribeMenu(magazine, menu);
   quit_requested = false;
 
   // The menu reads keys without polling, so Ctrl-C is just byte 3 here.
@@ -129,6 +132,8 @@ void RunMenu(Magazine& magazine, int m, bool& quit_requested) {
       menu.MenuDone = true;
     } else if (key == pc::kKeyEnter) {
       ChooseItem(magazine, menu, quit_requested);
+      // Back from the article, the menu is on the screen again.
+      if (!menu.MenuDone) DescribeMenu(magazine, menu);
     } else if (key == pc::kKeyExtended) {
       const std::uint8_t scan = ReadKeyRaw(kit);
       if (scan == pc::kScanUp || scan == pc::kScanDown) MoveCursor(magazine, menu, scan, items);

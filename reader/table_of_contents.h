@@ -22,6 +22,10 @@ struct ContentsEntry {
 
 inline constexpr int kMenuCount = 5;
 inline constexpr int kMaxMenuItems = 12;
+// The labels the title board prints over the menus; the hidden menu's spot
+// has none.
+inline constexpr std::array<std::string_view, kMenuCount> kMenuLabels = {"MAIN", "COLUMNS", "ARTICLES", "QUIT", ""};
+inline constexpr int kHiddenMenu = 5;
 
 // In menu order: MAIN, COLUMNS, ARTICLES, QUIT, and the hidden menu.
 inline constexpr std::array<ContentsEntry, 24> kTableOfContents = {{

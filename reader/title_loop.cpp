@@ -5,6 +5,7 @@
 #include "reader/score.h"
 #include "reader/screen/key_hints.h"
 #include "reader/screen/screen_image.h"
+#include "reader/screen_words.h"
 #include "reader/shot.h"
 #include "reader/title_screen_image.h"
 
@@ -33,6 +34,7 @@ void MainLoop(Magazine& magazine) {
   ShowKeyHints(magazine.kit, kBoardHints);
   DrawScore(magazine.kit, magazine.game.Score);
   DrawCannon(magazine.kit, magazine.game.CannonX);
+  DescribeBoard(magazine);
   bool quit_requested = false;
   do {
     // The poll has no pause of its own: an idle display blocks inside
@@ -41,7 +43,11 @@ void MainLoop(Magazine& magazine) {
     while (!KeyWaiting(magazine.kit)) {
     }
     std::uint8_t key = ReadKeyRaw(magazine.kit);
-    if (key == pc::kKeyEnter) FireShot(magazine, quit_requested);
+    if (key == pc::kKeyEnter) {
+      FireShot(magazine, quit_requested);
+      // The score, and the board after any menu it opened.
+      DescribeBoard(magazine);
+    }
     // Tests the same byte again: after a shot it is still Enter.
     if (key == pc::kKeyExtended) {
       key = ReadKeyRaw(magazine.kit);

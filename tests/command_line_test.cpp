@@ -66,14 +66,15 @@ TEST(CommandLine, AnUnknownOptionIsAUsageErrorWithItsOwnCode) {
   }
 }
 
-TEST(CommandLine, ReaderTakesNoOtherArgumentAndPicshowOneFileAtMost) {
+TEST(CommandLine, ReaderTakesArgumentsOnlyAfterPrintAndPicshowOneFileAtMost) {
   struct Case {
     const Command& command;
     std::vector<std::string> args;
     const char* says;
   };
-  for (const Case& c : {Case{kCommands[0], {"ZAVOVU.EXE"}, "takes no arguments, only --help or --version"},
-                        Case{kCommands[1], {"ONE.EXE", "TWO.EXE"}, "takes one FILE at most"}}) {
+  for (const Case& c :
+       {Case{kCommands[0], {"ZAVOVU.EXE"}, "takes no arguments but the articles after --print, not \"ZAVOVU.EXE\""},
+        Case{kCommands[1], {"ONE.EXE", "TWO.EXE"}, "takes one FILE at most"}}) {
     testsupport::TempTree dir;
     const auto run = RunIn(dir, c.command, c.args);
     EXPECT_EQ(run.exit_code, 64) << c.command.name;

@@ -16,6 +16,11 @@
 
 namespace reader {
 
+// What the program said its screen shows (platform::Console::DescribeScreen).
+struct ScreenDescription {
+  std::string what, announce, text;
+};
+
 class RecordingConsole final : public platform::Console {
  public:
   explicit RecordingConsole(std::vector<std::uint8_t> keys) : inner_(std::move(keys)) {}
@@ -39,6 +44,9 @@ class RecordingConsole final : public platform::Console {
   std::optional<pc::TextMemory> AttachedText() const override { return inner_.AttachedText(); }
   std::optional<pc::PixelFrame> LastPixels() const override { return inner_.LastPixels(); }
   void Shutdown() override { inner_.Shutdown(); }
+  void DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) override {
+    descriptions.push_back({std::string(what), std::string(announce), std::string(text)});
+  }
 
   platform::HeadlessConsole& inner() { return inner_; }
   const std::vector<std::uint32_t>& waits() const { return inner_.waits(); }
@@ -46,6 +54,7 @@ class RecordingConsole final : public platform::Console {
   bool record_waits = false;
   std::vector<TextScreen> screens_at_reads;  // the screen as each key read began
   std::vector<TextScreen> screens_at_waits;  // the screen as each wait began, when recorded
+  std::vector<ScreenDescription> descriptions;
 
  private:
   TextScreen Current() const {

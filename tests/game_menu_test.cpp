@@ -5,20 +5,23 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "game_fixture.h"
+#include "platform/program_exit.h"
 #include "reader/cannon.h"
 #include "reader/contents.h"
 #include "reader/menus.h"
 #include "reader/score.h"
+#include "reader/title_loop.h"
 
 namespace reader {
 namespace {
 
-constexpr std::uint8_t kEsc = 27, kEnter = 13, kExt = 0, kUp = 72, kDown = 80;
+constexpr std::uint8_t kEsc = 27, kEnter = 13, kExt = 0, kUp = 72, kDown = 80, kRight = 77;
 
 // The viewer's title is the item last chosen; a number outside the table
 // gives no title rather than a stray one.
@@ -238,6 +241,47 @@ TEST(Menus, ItemsShowTheirArticleAndComeBackToTheMenu) {
     EXPECT_TRUE(SameScreen(f.kit.Screen, board)) << c.name << ": " << FirstDifference(f.kit.Screen, board);
     ::close(f.magazine.file.Handle);
   }
+}
+
+// A screen reader hears each change: the board, a menu and every move of
+// its highlight, an article opening (its title) and scrolling (its lines,
+// no announcement), the menu again on the way back, then the board.
+TEST(Menus, TheScreenIsDescribedInWordsAsItChanges) {
+  struct Step {
+    const char* what;  // a part of what the screen is said to show
+    const char* announce;
+    const char* text;  // a part of the screen's text
+  };
+  const Step steps[] = {
+      {"The title board, score 0", "", ""},
+      {"The ARTICLES menu", "K-Rad Guide to World Domination: The Zandervox Plan, 1 of 8", "\nMediocre BBS Review\n"},
+      {"Mediocre BBS Review chosen, 2 of 8", "Mediocre BBS Review, 2 of 8", "\nA Simple Nosh\n"},
+      {"The article Mediocre BBS Review, lines 1 to 16 of ", "Mediocre BBS Review", " of the fixture.\n"},
+      {"The article Mediocre BBS Review, lines 2 to 17 of ", "", " of the fixture.\n"},
+      {"The ARTICLES menu, Mediocre BBS Review chosen", "Mediocre BBS Review, 2 of 8", "Football Training Camp\n"},
+      {"The title board, score 100", "", ""},
+  };
+  DataFileFixture data;
+  GameFixture f({kExt, kRight, kEnter, kExt, kDown, kEnter, kExt, kDown, kEsc, kEsc});
+  data.OpenInto(f.magazine);
+  f.magazine.game.CannonX = kCannonStart;
+  int code = 0;
+  try {
+    MainLoop(f.magazine);
+  } catch (const platform::ProgramExit& exit) {
+    code = exit.code;
+  }
+  EXPECT_EQ(code, 255);  // the keys ran out on the board
+  const auto& said = f.pc.descriptions;
+  ASSERT_EQ(said.size(), std::size(steps));
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    EXPECT_NE(said[i].what.find(steps[i].what), std::string::npos) << i << ": " << said[i].what;
+    EXPECT_EQ(said[i].announce, steps[i].announce) << i << ": " << said[i].what;
+    EXPECT_NE(said[i].text.find(steps[i].text), std::string::npos) << i << ": " << said[i].text;
+  }
+  // The article's text is its 16 visible lines.
+  EXPECT_EQ(std::count(said[3].text.begin(), said[3].text.end(), '\n'), 16);
+  ::close(f.magazine.file.Handle);
 }
 
 }  // namespace

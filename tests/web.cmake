@@ -44,7 +44,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(web_test_tools ALL DEPENDS ${web_tests_dir}/node_modules/.package-lock.json)
 
-foreach(web_test screens blink timing page)
+foreach(web_test screens blink timing page readable)
   add_test(NAME web_${web_test}
     COMMAND ${ZAVOVU_NODE} ${PROJECT_SOURCE_DIR}/tests/web/${web_test}.test.cjs
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -308,6 +308,33 @@ TEST_F(WindowDisplay, BlinkingCellsAndTheCursorTurnOnAndOff) {
   }
 }
 
+// A steady blink shows a blinking cell lit and never turns it: over more
+// than four of the PC's blink turns nothing is drawn again; the blink
+// comes back when asked.
+TEST_F(WindowDisplay, ASteadyBlinkKeepsBlinkingCellsLitAndStill) {
+  auto cells = SteadyScreen();
+  cells[1000] = 0xDB;
+  cells[1001] = 0x8E;  // a yellow block, blinking
+  console_->SetSteadyBlink(true);
+  console_->AttachText(pc::TextMemory(cells));
+  console_->SetCursorShape(pc::kCursorHidden);
+  Settle();
+  const pc::PixelFrame lit = pc::DrawTextPicture(pc::TextMemory(cells), font_, pc::TextLook{});
+  const std::uint64_t settled = console_->presents();
+  const auto until = Clock::now() + std::chrono::milliseconds(4 * pc::kBlinkHalfPeriodMs + 100);
+  while (Clock::now() < until) {
+    console_->KeyWaiting();
+    const auto shown = console_->ReadBackPicture();
+    ASSERT_TRUE(shown && shown->pixels == lit.pixels) << "the blinking cell went dark";
+  }
+  EXPECT_EQ(console_->presents(), settled) << "drawn again while steady";
+  console_->SetSteadyBlink(false);
+  EXPECT_TRUE(Eventually([&] {
+    console_->KeyWaiting();
+    return console_->presents() >= settled + 2;
+  })) << "the blink did not come back";
+}
+
 TEST_F(WindowDisplay, IdlePollsSleepInsteadOfSpinning) {
   const auto cells = SteadyScreen();
   console_->AttachText(pc::TextMemory(cells));

@@ -124,14 +124,14 @@ foreach(program reader picshow)
     -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['zavovu_host_sleep']"
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=['ENV','FS','ccall','stringToUTF8']"
-    "-sEXPORTED_FUNCTIONS=['_main','_zavovu_key_name','_zavovu_key_down','_zavovu_refit']"
+    "-sEXPORTED_FUNCTIONS=['_main','_zavovu_key_name','_zavovu_key_down','_zavovu_refit','_zavovu_set_steady']"
     --js-library ${CMAKE_CURRENT_LIST_DIR}/browser_host.js)
   set_target_properties(${program} PROPERTIES SUFFIX ".js"
     LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/browser_host.js)
 endforeach()
 
 # The page and the data file beside the programs.
-set(site_files index.html zavovu.css zavovu.js)
+set(site_files index.html zavovu.css zavovu.js readable.css readable.js)
 set(site_outputs ${ZAVOVU_SITE_DIR}/ZAVOVU.EXE)
 add_custom_command(
   OUTPUT ${ZAVOVU_SITE_DIR}/ZAVOVU.EXE

@@ -30,6 +30,8 @@ BrowserConsole* ActiveBrowserConsole() { return g_active; }
 BrowserConsole::BrowserConsole(const pc::VgaFont& font) : font_(font) {
   text_pixels_.assign(static_cast<std::size_t>(pc::kTextPictureWidth) * pc::kTextPictureHeight, 0);
   start_ns_ = MonotonicNs();
+  // The page says whether its visitor asks for reduced motion.
+  shown_.steady_blink = zavovu_host_steady_blink() != 0;
   g_active = this;
 }
 
@@ -112,8 +114,22 @@ void BrowserConsole::WaitForEvent(double timeout_ms, bool for_key) {
   zavovu_host_sleep(timeout_ms, for_key ? 1 : 0);
 }
 
+void BrowserConsole::DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) {
+  words_what_ = what;
+  words_announce_ = announce;
+  words_text_ = text;
+  words_changed_ = true;
+}
+
+void BrowserConsole::PresentWords() {
+  if (!words_changed_) return;
+  zavovu_host_describe(words_what_.c_str(), words_announce_.c_str(), words_text_.c_str());
+  words_changed_ = false;
+}
+
 void BrowserConsole::Present() {
   if (shut_down_) return;
+  PresentWords();
   if (shown_.showing_pixels && shown_.pixels) {
     if (!shown_.pixels_changed) return;
     const pc::PixelFrame& frame = *shown_.pixels;
@@ -126,7 +142,7 @@ void BrowserConsole::Present() {
 }
 
 bool BrowserConsole::PresentText(std::uint64_t now_ms) {
-  const pc::TextLook look = LookAt(now_ms, shown_.cursor_shape);
+  const pc::TextLook look = LookAt(now_ms, shown_.cursor_shape, shown_.steady_blink);
   const pc::TextMemory cells = *shown_.text;
   std::array<bool, pc::kTextCells> dirty{};
   if (FindDirtyCells(shown_.damage, cells, look, dirty) == 0) return false;

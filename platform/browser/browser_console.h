@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/text_picture.h"
@@ -33,6 +35,8 @@ class BrowserConsole final : public Console {
   void Wait(std::uint32_t microseconds) override;
   std::optional<pc::TextMemory> AttachedText() const override { return shown_.text; }
   std::optional<pc::PixelFrame> LastPixels() const override { return shown_.pixels; }
+  void SetSteadyBlink(bool steady) override { shown_.steady_blink = steady; }
+  void DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) override;
   void Shutdown() override;
 
   // A key the page translated; it goes in whole, or is dropped when the
@@ -50,6 +54,8 @@ class BrowserConsole final : public Console {
   // negative), waking for the blink's next turn.
   void WaitForEvent(double timeout_ms, bool for_key);
   std::uint64_t NowMs() const;
+  // Gives the page the screen's words when they changed, with the picture.
+  void PresentWords();
 
   pc::VgaFont font_;
   ShownScreen shown_;
@@ -67,6 +73,11 @@ class BrowserConsole final : public Console {
   std::uint64_t start_ns_ = 0;
   std::uint64_t deadline_ns_ = 0;
   bool shut_down_ = false;
+  // The screen in words, as the program last described it.
+  std::string words_what_;
+  std::string words_announce_;
+  std::string words_text_;
+  bool words_changed_ = false;
 };
 
 // The console the page's events go to while a program runs.

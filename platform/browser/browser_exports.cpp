@@ -40,6 +40,12 @@ EMSCRIPTEN_KEEPALIVE int zavovu_key_down(int modifiers) {
   return 1;
 }
 
+// The page's steady blink switch changed; the page then wakes the program,
+// which draws the blinking characters anew.
+EMSCRIPTEN_KEEPALIVE void zavovu_set_steady(int steady) {
+  if (platform::BrowserConsole* console = platform::ActiveBrowserConsole()) console->SetSteadyBlink(steady != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void zavovu_refit() {
   if (platform::BrowserConsole* console = platform::ActiveBrowserConsole()) console->Refit();
 }

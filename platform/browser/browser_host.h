@@ -20,4 +20,10 @@ void zavovu_host_place(int x, int y, int width, int height);
 // key, 0 in a timed wait. Asynchronous: Asyncify unwinds through it.
 void zavovu_host_sleep(double timeout_ms, int for_key);
 void zavovu_host_toggle_full_screen();
+// The screen in words for the page's text (platform/console.h's
+// DescribeScreen), each zero-terminated UTF-8.
+void zavovu_host_describe(const char* what, const char* announce, const char* text);
+// 1 when the page wants blinking shown steady (its visitor asks for
+// reduced motion, or chose so), 0 otherwise.
+int zavovu_host_steady_blink();
 }

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/program_exit.h"
@@ -22,6 +24,26 @@ void WriteAll(int fd, const std::string& text) {
 }
 
 }  // namespace
+
+int RunWithoutDisplay(const char* program_name, const std::function<int()>& body) {
+  int code = 0;
+  try {
+    code = body();
+  } catch (const ProgramExit& exit) {
+    std::fflush(stdout);
+    // The report ends as DOS ends it, CR LF; here it is one line of a message.
+    std::string report = exit.report;
+    while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
+    if (!report.empty()) WriteAll(STDERR_FILENO, std::string(program_name) + ": " + report + "\n");
+    if (!exit.note.empty()) WriteAll(STDERR_FILENO, std::string(program_name) + ": " + exit.note + "\n");
+    return exit.code;
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    WriteAll(STDERR_FILENO, std::string(program_name) + ": standard output: " + std::strerror(errno) + "\n");
+    return kExitOutputFailed;
+  }
+  return code;
+}
 
 int RunProgram(const char* program_name, ProgramKind kind, const std::function<int(Console&)>& body) {
   std::string error;

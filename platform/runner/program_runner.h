@@ -15,4 +15,10 @@ namespace platform {
 // ProgramExit. The result is the process's exit code.
 int RunProgram(const char* program_name, ProgramKind kind, const std::function<int(Console&)>& body);
 
+// A program's run without a display, writing text on standard output (a
+// list, articles, plain lines): body's exit code. An early end's report and
+// note go to standard error, as standard output holds the program's text;
+// output that could not be written is named there, with kExitOutputFailed.
+int RunWithoutDisplay(const char* program_name, const std::function<int()>& body);
+
 }  // namespace platform

@@ -50,6 +50,7 @@ class TerminalConsole final : public Console {
   std::optional<pc::TextMemory> AttachedText() const override { return text_; }
   std::optional<pc::PixelFrame> LastPixels() const override { return pixels_; }
   void ShowKeyHints(std::string_view hints) override;
+  void SetSteadyBlink(bool steady) override { presenter_.steady_blink = steady; }
   void Shutdown() override;
 
  private:

@@ -68,7 +68,12 @@ struct Writer {
   bool RewritesPlainly(std::uint8_t code) const {
     return !p.seven_bit || (p.g0 == G0Set::kAscii && !SevenBitGlyphOf(code).dec_graphics);
   }
-  std::uint8_t Attr(int i) const { return cells[static_cast<std::size_t>(i * 2 + 1)]; }
+  // A steady blink sends a blinking cell as the same cell unblinking:
+  // lit, in its own background (bits 4-6), never with SGR 5.
+  std::uint8_t Attr(int i) const {
+    const std::uint8_t attr = cells[static_cast<std::size_t>(i * 2 + 1)];
+    return p.steady_blink ? static_cast<std::uint8_t>(attr & ~pc::kBlinkBit) : attr;
+  }
 
   bool NeedsWrite(int i) const {
     if (!p.shown_valid) return true;

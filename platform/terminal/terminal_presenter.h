@@ -51,6 +51,8 @@ struct TerminalPresenter {
   bool left_right_margins = false;
   // The terminal does not decode UTF-8: glyphs in seven bits.
   bool seven_bit = false;
+  // Blinking characters are sent lit and still: no blink attribute.
+  bool steady_blink = false;
 
   // The cells as the terminal shows them, valid after the first present.
   std::array<std::uint8_t, pc::kTextBytes> shown{};

@@ -141,7 +141,7 @@ void WindowConsole::Present() {
 }
 
 bool WindowConsole::PresentText(std::uint64_t now_ms) {
-  const pc::TextLook look = LookAt(now_ms, shown_.cursor_shape);
+  const pc::TextLook look = LookAt(now_ms, shown_.cursor_shape, shown_.steady_blink);
   const pc::TextMemory cells = *shown_.text;
   std::array<bool, pc::kTextCells> dirty{};
   const int dirty_count = FindDirtyCells(shown_.damage, cells, look, dirty);

@@ -40,6 +40,7 @@ class WindowConsole final : public Console {
   void Wait(std::uint32_t microseconds) override;
   std::optional<pc::TextMemory> AttachedText() const override { return shown_.text; }
   std::optional<pc::PixelFrame> LastPixels() const override { return shown_.pixels; }
+  void SetSteadyBlink(bool steady) override { shown_.steady_blink = steady; }
   void Shutdown() override;
 
   // What the window shows, read back at the picture's own size (640x400

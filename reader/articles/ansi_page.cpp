@@ -2,6 +2,8 @@
 // by the interpreter on a cleared screen, shown until a key.
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "pc/keys.h"
 #include "reader/articles/ansi_render.h"
@@ -9,6 +11,7 @@
 #include "reader/articles/limits.h"
 #include "reader/articles/page_shows.h"
 #include "reader/screen/key_hints.h"
+#include "reader/screen/screen_text.h"
 
 namespace reader {
 namespace {
@@ -19,9 +22,7 @@ constexpr std::size_t kPageBufferBytes = reader::kAnsiPageBytes;
 
 }  // namespace
 
-void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range) {
-  const ScreenSave saved = kit.Screen;
-
+void DrawAnsiPage(Heap& heap, DataFile& file, const ArticleRange& range, TextScreen& screen) {
   SeekDataFile(file, range.RangeStart);
   HeapBlock page_buffer(heap, kPageBufferBytes);
   // Both ends belong to the range; the count is a 16-bit word.
@@ -30,8 +31,18 @@ void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& 
   const auto cut = static_cast<std::uint16_t>(std::min<std::size_t>(count, kPageBufferBytes));
   ReadDataBlock(file, page_buffer.data, cut);
   AnsiRendering rendering;
-  RenderAnsi(rendering, kit.Screen, page_buffer.data, cut);
+  RenderAnsi(rendering, screen, page_buffer.data, cut);
   page_buffer.GiveBack();
+}
+
+void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range, const String& title) {
+  const ScreenSave saved = kit.Screen;
+  DrawAnsiPage(heap, file, range, kit.Screen);
+  std::vector<std::string> words;
+  WordRows(kit.Screen, words);
+  const std::string name = GlyphText(title.Chars.data(), title.Length);
+  DescribeScreen(kit, "The page " + name + ", a full-screen ANSI picture with words; any key goes back.", name,
+                 JoinLines(words));
 
   ShowKeyHints(kit, kPageHints);
   while (!KeyWaiting(kit)) {

@@ -12,6 +12,9 @@ namespace reader {
 // The framed, scrolling text viewer under the chosen menu item's title.
 void ShowTextPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range, const String& title);
 // A full-screen ANSI page, shown until a key.
-void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range);
+// Reads the page's range in one block and draws it on a cleared screen.
+void DrawAnsiPage(Heap& heap, DataFile& file, const ArticleRange& range, TextScreen& screen);
+// The title only names the page to a display that describes the screen.
+void ShowAnsiPage(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range, const String& title = {});
 
 }  // namespace reader

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "pc/keys.h"
-#include "reader/articles/heap_block.h"
 #include "reader/articles/page_shows.h"
 #include "reader/articles/viewer_frame.h"
 #include "reader/screen/key_hints.h"
 #include "reader/screen/screen_image.h"
+#include "reader/screen/screen_text.h"
 
 namespace reader {
 namespace {
@@ -75,15 +77,30 @@ void DrawWindow(Toolkit& kit, TextViewer& viewer) {
   }
 }
 
+// The window in words: the title, which lines show, and their text. The
+// title is announced as the article opens, not at every scroll.
+void DescribeWindow(Toolkit& kit, const TextViewer& viewer, bool opening) {
+  const int last = std::min(viewer.TopLine + kWindowRows - 1, static_cast<int>(viewer.LineCount));
+  const std::string title = GlyphText(viewer.Title.Chars.data(), viewer.Title.Length);
+  std::vector<std::string> lines;
+  for (int i = viewer.TopLine; i <= last; ++i) lines.push_back(ShownLineText(viewer.LineStore[i - 1]));
+  const std::string what = "The article " + title + ", lines " + std::to_string(viewer.TopLine) + " to " +
+                           std::to_string(last) + " of " + std::to_string(viewer.LineCount) +
+                           ". Up, Down, PgUp, PgDn, Home and End scroll, Esc goes back.";
+  DescribeScreen(kit, what, opening ? title : std::string(), JoinLines(lines));
+}
+
 void RunScrollLoop(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange& range, TextViewer& viewer) {
   HeapBlock store(heap, kLineStoreBytes);
-  viewer.LineStore = reinterpret_cast<LineRecord*>(store.data);
-  std::uninitialized_value_construct_n(viewer.LineStore, kStoreLines);
+  viewer.LineStore = PlaceLineStore(store);
   LoadLines(heap, file, range, viewer);
   viewer.TopLine = 1;
   bool leave = false;
+  bool opening = true;
   while (!leave) {
     DrawWindow(kit, viewer);
+    DescribeWindow(kit, viewer, opening);
+    opening = false;
     while (!KeyWaiting(kit)) {
     }
     const std::uint8_t c = ReadKeyRaw(kit);
@@ -100,6 +117,16 @@ void RunScrollLoop(Toolkit& kit, Heap& heap, DataFile& file, const ArticleRange&
 }
 
 }  // namespace
+
+LineRecord* PlaceLineStore(HeapBlock& store) {
+  auto* lines = reinterpret_cast<LineRecord*>(store.data);
+  std::uninitialized_value_construct_n(lines, kStoreLines);
+  return lines;
+}
+
+std::string ShownLineText(const LineRecord& line) {
+  return GlyphText(line.Chars.data(), std::min<std::size_t>(line.Length, kShownLineLength));
+}
 
 void MoveThumb(Toolkit& kit, TextViewer& viewer, std::uint8_t new_pos) {
   SetWritePos(kit, kTrackColumn, static_cast<std::uint8_t>(viewer.ThumbPos + kTrackTopRow));

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "reader/articles/data_file.h"
+#include "reader/articles/heap_block.h"
 #include "reader/articles/limits.h"
 #include "reader/screen/run_time.h"
 #include "reader/screen/text_screen.h"
@@ -40,6 +42,12 @@ struct TextViewer {
   std::uint8_t ThumbPos = 0;  // 0-17 down the track, drawn on row ThumbPos + 3
   String Title{};
 };
+
+// The line store in a block of kLineStoreBytes taken from the heap, every
+// record empty.
+LineRecord* PlaceLineStore(HeapBlock& store);
+// A line as the window shows it, as UTF-8 text without its trailing blanks.
+std::string ShownLineText(const LineRecord& line);
 
 // The next byte of the article, read ahead in blocks of 1,024. At the end
 // of the file it sets AtEnd and gives 0.

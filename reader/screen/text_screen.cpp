@@ -1,8 +1,8 @@
 #include "reader/screen/text_screen.h"
 
-#include "platform/console.h"
 #include "pc/attribute.h"
 #include "pc/keys.h"
+#include "platform/console.h"
 #include "platform/program_exit.h"
 
 namespace reader {
@@ -16,6 +16,10 @@ void AttachScreen(Toolkit& kit, platform::Console& pc) {
 
 void ShowKeyHints(Toolkit& kit, std::string_view hints) {
   if (kit.Pc) kit.Pc->ShowKeyHints(hints);
+}
+
+void DescribeScreen(Toolkit& kit, std::string_view what, std::string_view announce, std::string_view text) {
+  if (kit.Pc) kit.Pc->DescribeScreen(what, announce, text);
 }
 
 Cell* CellAt(TextScreen& screen, int row, int col) {

@@ -73,6 +73,10 @@ void AttachScreen(Toolkit& kit, platform::Console& pc);
 // the screen itself is not touched.
 void ShowKeyHints(Toolkit& kit, std::string_view hints);
 
+// Tells a display that gives the screen's words to a screen reader what
+// the screen now shows (platform/console.h); the screen is not touched.
+void DescribeScreen(Toolkit& kit, std::string_view what, std::string_view announce, std::string_view text);
+
 // Linear cell number of (row, col), 1-based, by the address rule: column 81
 // is column 1 of the next row. Computed in unsigned 16-bit arithmetic as the
 // PC addresses video memory.

@@ -62,6 +62,8 @@ async function openSession() {
                                hasTouch: !!options.touch, isMobile: !!options.touch });
       page.on('request', (request) => requests.push(request.url()));
       page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+      // Media features the visitor's system reports (reduced motion), from the start.
+      if (options.media) await page.emulateMediaFeatures(options.media);
       if (options.intercept) {
         await page.setRequestInterception(true);
         page.on('request', (request) => {

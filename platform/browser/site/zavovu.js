@@ -136,6 +136,8 @@
         onAbort: function (what) { finish(run, null, String(what)); },
       };
       run.module = module;
+      // The screen's words and the steady blink (readable.js).
+      if (window.zavovuReadable) window.zavovuReadable.attach(run, module, page);
       window[PROGRAMS[name].factory](module);
       glass.focus();
     }).catch(function (error) {
