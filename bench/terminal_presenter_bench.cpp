@@ -66,26 +66,26 @@ constexpr std::uint8_t kEnter = 13, kEsc = 27;
 class RecordingConsole final : public platform::Console {
  public:
   explicit RecordingConsole(std::vector<std::uint8_t> keys) : inner_(std::move(keys)) {}
-  void AttachText(pc::TextMemory cells) override { inner_.AttachText(cells); }
-  void SetCursorShape(std::uint16_t shape) override { inner_.SetCursorShape(shape); }
-  void ShowPixels(const pc::PixelFrame& frame) override { inner_.ShowPixels(frame); }
-  bool KeyWaiting() override { return inner_.KeyWaiting(); }
-  std::uint8_t PeekKey() override { return inner_.PeekKey(); }
+  void AttachText(pc::TextMemory cells) override { inner_.console().AttachText(cells); }
+  void SetCursorShape(std::uint16_t shape) override { inner_.console().SetCursorShape(shape); }
+  void ShowPixels(const pc::PixelFrame& frame) override { inner_.console().ShowPixels(frame); }
+  bool KeyWaiting() override { return inner_.console().KeyWaiting(); }
+  std::uint8_t PeekKey() override { return inner_.console().PeekKey(); }
   std::uint8_t ReadKey() override {
     if (!scan_next_) Keep();
-    const std::uint8_t key = inner_.ReadKey();
+    const std::uint8_t key = inner_.console().ReadKey();
     scan_next_ = key == kExtended;
     return key;
   }
-  void Wait(std::uint32_t microseconds) override { inner_.Wait(microseconds); }
-  std::optional<pc::TextMemory> AttachedText() const override { return inner_.AttachedText(); }
-  std::optional<pc::PixelFrame> LastPixels() const override { return inner_.LastPixels(); }
-  void Shutdown() override { inner_.Shutdown(); }
+  void Wait(std::uint32_t microseconds) override { inner_.console().Wait(microseconds); }
+  std::optional<pc::TextMemory> AttachedText() const override { return inner_.console().AttachedText(); }
+  std::optional<pc::PixelFrame> LastPixels() const override { return inner_.console().LastPixels(); }
+  void Shutdown() override { inner_.console().Shutdown(); }
 
   void Type(const std::vector<std::uint8_t>& keys) { inner_.Type(keys); }
   void Keep() {
     Screen s{};
-    const auto text = inner_.AttachedText();
+    const auto text = inner_.console().AttachedText();
     std::copy(text->begin(), text->end(), s.begin());
     screens.push_back(s);
   }

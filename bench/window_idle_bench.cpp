@@ -21,6 +21,7 @@
 
 #include "bench/x11_byte_counter.h"
 #include "pc/attribute.h"
+#include "platform/host_console.h"
 #include "platform/window/window_console.h"
 #include "reader/cannon.h"
 #include "reader/magazine.h"
@@ -83,7 +84,7 @@ Desktop& GetDesktop() {
   return desktop;
 }
 
-void Idle(platform::WindowConsole& console, std::chrono::steady_clock::duration span) {
+void Idle(platform::Console& console, std::chrono::steady_clock::duration span) {
   const auto start = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - start < span) benchmark::DoNotOptimize(console.KeyWaiting());
 }
@@ -100,7 +101,9 @@ void IdlePolling(benchmark::State& state, const char* path, bool title_board) {
   }
   setenv("PC_WINDOW_PRESENT", path, 1);
   std::string error;
-  auto console = platform::WindowConsole::Open("ZAVOVU", &error);
+  auto host = platform::WindowHost::Open("ZAVOVU", &error);
+  platform::WindowHost* window = host.get();
+  auto console = host ? std::make_unique<platform::HostConsole>(std::move(host)) : nullptr;
   if (!console) {
     state.SkipWithError(error.c_str());
     return;
@@ -134,8 +137,8 @@ void IdlePolling(benchmark::State& state, const char* path, bool title_board) {
   std::uint64_t whole = 0;
   std::uint64_t bytes = 0;
   for (auto _ : state) {
-    const std::uint64_t presents_before = console->presents();
-    const std::uint64_t whole_before = console->whole_presents();
+    const std::uint64_t presents_before = window->presents();
+    const std::uint64_t whole_before = window->whole_presents();
     const std::uint64_t bytes_before = desktop.counter.to_server->load();
     const double cpu_before = ProcessCpuSeconds();
     const double server_before = OtherCpuSeconds(desktop.server.pid);
@@ -144,13 +147,13 @@ void IdlePolling(benchmark::State& state, const char* path, bool title_board) {
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cpu += ProcessCpuSeconds() - cpu_before;
     server_cpu += OtherCpuSeconds(desktop.server.pid) - server_before;
-    presents += console->presents() - presents_before;
-    whole += console->whole_presents() - whole_before;
+    presents += window->presents() - presents_before;
+    whole += window->whole_presents() - whole_before;
     bytes += desktop.counter.to_server->load() - bytes_before;
   }
-  state.counters["on_surface"] = console->DrawsOnSurface() ? 1 : 0;
-  state.counters["view_w"] = console->PictureView().w;
-  state.counters["view_h"] = console->PictureView().h;
+  state.counters["on_surface"] = window->DrawsOnSurface() ? 1 : 0;
+  state.counters["view_w"] = window->PictureView().w;
+  state.counters["view_h"] = window->PictureView().h;
   state.counters["blinking_cells"] = blinking;
   state.counters["cpu_percent_of_a_core"] = 100.0 * cpu / wall;
   state.counters["xvfb_cpu_percent"] = 100.0 * server_cpu / wall;

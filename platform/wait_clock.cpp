@@ -4,11 +4,6 @@
 #include <time.h>
 
 namespace platform {
-namespace {
-
-constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
-
-}  // namespace
 
 std::uint64_t MonotonicNs() {
   timespec now{};

@@ -6,6 +6,10 @@
 
 namespace platform {
 
+inline constexpr std::uint64_t kNsPerUs = 1'000;
+inline constexpr std::uint64_t kNsPerMs = 1'000'000;
+inline constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
+
 // A wait that starts within this time of the previous wait's deadline
 // continues from that deadline, so a run of short waits keeps real time.
 inline constexpr std::uint64_t kWaitContinuationNs = 20'000'000;

@@ -20,3 +20,9 @@ target_compile_definitions(content_tests PRIVATE
 zavovu_test(content_sauce_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/content_sauce_test.cpp
   LIBS datafile_layout sauce)
+
+# British spelling: hunspell's en_GB dictionary and the magazine's own words.
+zavovu_test(content_spelling_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/content_spelling_test.cpp
+  LIBS run_program)
+target_compile_definitions(content_spelling_tests PRIVATE ZAVOVU_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")

@@ -27,23 +27,23 @@ class RecordingConsole final : public platform::Console {
 
   void AttachText(pc::TextMemory cells) override {
     text_ = cells.data();
-    inner_.AttachText(cells);
+    inner_.console().AttachText(cells);
   }
-  void SetCursorShape(std::uint16_t shape) override { inner_.SetCursorShape(shape); }
-  void ShowPixels(const pc::PixelFrame& frame) override { inner_.ShowPixels(frame); }
-  bool KeyWaiting() override { return inner_.KeyWaiting(); }
-  std::uint8_t PeekKey() override { return inner_.PeekKey(); }
+  void SetCursorShape(std::uint16_t shape) override { inner_.console().SetCursorShape(shape); }
+  void ShowPixels(const pc::PixelFrame& frame) override { inner_.console().ShowPixels(frame); }
+  bool KeyWaiting() override { return inner_.console().KeyWaiting(); }
+  std::uint8_t PeekKey() override { return inner_.console().PeekKey(); }
   std::uint8_t ReadKey() override {
     screens_at_reads.push_back(Current());
-    return inner_.ReadKey();
+    return inner_.console().ReadKey();
   }
   void Wait(std::uint32_t microseconds) override {
     if (record_waits) screens_at_waits.push_back(Current());
-    inner_.Wait(microseconds);
+    inner_.console().Wait(microseconds);
   }
-  std::optional<pc::TextMemory> AttachedText() const override { return inner_.AttachedText(); }
-  std::optional<pc::PixelFrame> LastPixels() const override { return inner_.LastPixels(); }
-  void Shutdown() override { inner_.Shutdown(); }
+  std::optional<pc::TextMemory> AttachedText() const override { return inner_.console().AttachedText(); }
+  std::optional<pc::PixelFrame> LastPixels() const override { return inner_.console().LastPixels(); }
+  void Shutdown() override { inner_.console().Shutdown(); }
   void DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) override {
     descriptions.push_back({std::string(what), std::string(announce), std::string(text)});
   }

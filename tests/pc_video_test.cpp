@@ -137,15 +137,15 @@ TEST(PcMachine, KeyWaitShowsTheScreenAndTakesOneWholeKey) {
   pc::CpuRegisters registers;
   pc.Interrupt(0x16, registers);
   EXPECT_EQ(registers.ax, 72 << 8) << "Up: a scan code and no character";
-  ASSERT_TRUE(console.LastPixels());
-  EXPECT_EQ(console.LastPixels()->width, 320);
+  ASSERT_TRUE(console.console().LastPixels());
+  EXPECT_EQ(console.console().LastPixels()->width, 320);
   registers.ax = 0;
   pc.Interrupt(0x16, registers);
   EXPECT_EQ(registers.ax, 'q');
   pc::SetVideoMode(pc.video(), 0x03);
   registers.ax = 0;
   EXPECT_THROW(pc.Interrupt(0x16, registers), ProgramExit) << "no keys left";
-  EXPECT_TRUE(console.AttachedText()) << "text modes attach their text";
+  EXPECT_TRUE(console.console().AttachedText()) << "text modes attach their text";
 }
 
 TEST(PcMachine, DosWritesDollarStringsAndExitsWithTheirReport) {

@@ -137,8 +137,7 @@ TEST(ReadingModesPty, TextModeListsPromptsPrintsTheChoiceAndEndsOnQ) {
     ASSERT_TRUE(run.WaitFor("End of 1.3.\r\n\r\n" + kPrompt, mark)) << c.name << ":\n" << run.written().substr(mark);
     const std::string article = run.written().substr(mark);
     EXPECT_NE(article.find("1.3  text  File 13\r\n\r\n"), std::string::npos) << c.name;
-    EXPECT_NE(article.find("Every issue, our mailbox on Murkhollow fills up with letters."), std::string::npos)
-        << c.name;
+    EXPECT_NE(article.find("answer the best, and throw the rest in File 13,"), std::string::npos) << c.name;
     mark = run.written().size();
     run.Type("7.7\r");
     ASSERT_TRUE(run.WaitFor("There is no article of that number; l lists them.\r\n\r\n" + kPrompt, mark)) << c.name;

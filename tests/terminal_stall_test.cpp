@@ -40,7 +40,7 @@ TEST(TerminalStall, AWriteLostToAStalledTerminalMakesTheNextPresentRepaintWhole)
   ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   std::string error;
-  auto console = TerminalConsole::Open(slave, slave, &error);
+  auto console = OpenTerminalConsole(slave, slave, &error);
   ASSERT_TRUE(console) << error;
   // Non-blocking, as a parent process may leave it; then stall the pty by
   // filling its buffer until it takes no more.

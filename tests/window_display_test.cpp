@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "pc/text_picture.h"
+#include "platform/host_console.h"
 #include "platform/program_exit.h"
 #include "platform/snapshot/png_file.h"
 #include "platform/vga_font_file.h"
@@ -85,7 +86,9 @@ class WindowDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    console_ = WindowConsole::Open(kTitle, &error);
+    auto host = WindowHost::Open(kTitle, &error);
+    host_ = host.get();
+    if (host) console_ = std::make_unique<HostConsole>(std::move(host));
     ASSERT_TRUE(console_) << error;
     auto font = platform::LoadVgaFont(&error);
     ASSERT_TRUE(font) << error;
@@ -104,10 +107,10 @@ class WindowDisplay : public ::testing::Test {
     const bool shown = Eventually([&] {
       console_->Wait(0);
       const auto grab = window_test::GrabWindow(g_server.display, window_);
-      const ViewRect view = console_->PictureView();
+      const ViewRect view = host_->PictureView();
       return grab && window_test::ShowsPicture(*grab, view.x, view.y, view.w, view.h, picture, &why);
     });
-    const ViewRect view = console_->PictureView();
+    const ViewRect view = host_->PictureView();
     if (!shown && std::getenv("WINDOW_TEST_GRABS")) {
       // Keep what the window showed, to look at.
       const auto grab = window_test::GrabWindow(g_server.display, window_);
@@ -122,12 +125,12 @@ class WindowDisplay : public ::testing::Test {
   // a run of polls draws nothing.
   void Settle() {
     int quiet_polls = 0;
-    std::uint64_t presents = console_->presents();
+    std::uint64_t presents = host_->presents();
     const auto give_up = Clock::now() + std::chrono::milliseconds(kGenerousMs);
     while (quiet_polls < kQuietPolls && Clock::now() < give_up) {
       console_->Wait(kQuietPollUs);
-      quiet_polls = console_->presents() == presents ? quiet_polls + 1 : 0;
-      presents = console_->presents();
+      quiet_polls = host_->presents() == presents ? quiet_polls + 1 : 0;
+      presents = host_->presents();
     }
   }
 
@@ -140,7 +143,8 @@ class WindowDisplay : public ::testing::Test {
     return keys;
   }
 
-  std::unique_ptr<WindowConsole> console_;
+  std::unique_ptr<HostConsole> console_;
+  WindowHost* host_ = nullptr;
   pc::VgaFont font_;
   unsigned long window_ = 0;
 };
@@ -151,13 +155,13 @@ TEST_F(WindowDisplay, TextScreenIsShownThroughTheVgaFontAtFourThree) {
   console_->SetCursorShape(pc::kCursorHidden);
   console_->Wait(0);
   const pc::PixelFrame expected = pc::DrawTextPicture(pc::TextMemory(cells), font_);
-  const auto shown = console_->ReadBackPicture();
+  const auto shown = host_->ReadBackPicture();
   ASSERT_TRUE(shown);
   ASSERT_EQ(shown->width, 640);
   ASSERT_EQ(shown->height, 400);
   EXPECT_TRUE(shown->pixels == expected.pixels);
   // 640x400 is stretched to the 640x480 of a 4:3 monitor.
-  const ViewRect view = console_->PictureView();
+  const ViewRect view = host_->PictureView();
   EXPECT_EQ(view.w, 640);
   EXPECT_EQ(view.h, 480);
   ExpectWindowShows(expected);
@@ -167,7 +171,7 @@ TEST_F(WindowDisplay, GraphicsPicturesKeepTheirResolutionAndFillTheSameGlass) {
   const auto cells = SteadyScreen();
   console_->AttachText(pc::TextMemory(cells));
   // Room for one whole multiple of each, so every dot shows.
-  SDL_Window* window = SDL_GetWindowFromID(console_->WindowId());
+  SDL_Window* window = SDL_GetWindowFromID(host_->WindowId());
   SDL_SetWindowPosition(window, 0, 0);
   SDL_SetWindowSize(window, 800, 600);
   for (const auto& size : {std::pair{320, 200}, std::pair{640, 350}, std::pair{720, 348}}) {
@@ -176,37 +180,37 @@ TEST_F(WindowDisplay, GraphicsPicturesKeepTheirResolutionAndFillTheSameGlass) {
     const pc::PixelFrame frame = StripedFrame(width, height);
     console_->ShowPixels(frame);
     console_->Wait(0);
-    const auto shown = console_->ReadBackPicture();
+    const auto shown = host_->ReadBackPicture();
     ASSERT_TRUE(shown) << width << "x" << height;
     EXPECT_EQ(shown->width, width);
     EXPECT_TRUE(shown->pixels == frame.pixels) << width << "x" << height;
     ASSERT_TRUE(Eventually([&] {
       console_->Wait(0);
-      return console_->PictureView().w >= width;
+      return host_->PictureView().w >= width;
     }));
-    const ViewRect view = console_->PictureView();
+    const ViewRect view = host_->PictureView();
     EXPECT_EQ(view.w * 3, view.h * 4) << width << "x" << height;
     ExpectWindowShows(frame);
   }
   // Text again after the picture.
   console_->AttachText(pc::TextMemory(cells));
   console_->Wait(0);
-  EXPECT_EQ(console_->ReadBackPicture()->width, 640);
+  EXPECT_EQ(host_->ReadBackPicture()->width, 640);
 }
 
 TEST_F(WindowDisplay, ResizedWindowShowsWholeMultiplesWithBlackAround) {
   const auto cells = SteadyScreen();
   console_->AttachText(pc::TextMemory(cells));
   console_->SetCursorShape(pc::kCursorHidden);
-  SDL_Window* window = SDL_GetWindowFromID(console_->WindowId());
+  SDL_Window* window = SDL_GetWindowFromID(host_->WindowId());
   SDL_SetWindowPosition(window, 0, 0);
   SDL_SetWindowSize(window, 1000, 700);
   ASSERT_TRUE(Eventually([&] {
     console_->Wait(0);
-    const ViewRect view = console_->PictureView();
+    const ViewRect view = host_->PictureView();
     return view.w == 640 && view.x == 180 && view.y == 110;
   }));
-  const ViewRect view = console_->PictureView();
+  const ViewRect view = host_->PictureView();
   EXPECT_EQ(view.h, 480);
   ExpectWindowShows(pc::DrawTextPicture(pc::TextMemory(cells), font_));
   const auto grab = window_test::GrabWindow(g_server.display, window_);
@@ -248,7 +252,7 @@ TEST_F(WindowDisplay, F11SwitchesFullScreenAndBack) {
   const auto cells = SteadyScreen();
   console_->AttachText(pc::TextMemory(cells));
   console_->Wait(0);
-  SDL_Window* window = SDL_GetWindowFromID(console_->WindowId());
+  SDL_Window* window = SDL_GetWindowFromID(host_->WindowId());
   ASSERT_TRUE(window_test::TypeKeys(g_server.display, window_, {"F11"}));
   EXPECT_TRUE(Eventually([&] {
     console_->Wait(0);
@@ -268,19 +272,19 @@ TEST_F(WindowDisplay, PresentsOnlyWhatChangedOrBlinks) {
   console_->AttachText(pc::TextMemory(cells));
   console_->SetCursorShape(pc::kCursorHidden);
   Settle();
-  const std::uint64_t settled = console_->presents();
+  const std::uint64_t settled = host_->presents();
   for (int i = 0; i < 5; ++i) console_->Wait(0);
-  EXPECT_EQ(console_->presents(), settled) << "nothing changed";
+  EXPECT_EQ(host_->presents(), settled) << "nothing changed";
   cells[1000] = 'X';
   console_->Wait(0);
-  EXPECT_EQ(console_->presents(), settled + 1) << "one cell changed";
+  EXPECT_EQ(host_->presents(), settled + 1) << "one cell changed";
   // A blinking cell keeps the window turning about twice a second.
   cells[1001] = 0x8F;
   console_->Wait(0);
-  const std::uint64_t blinking = console_->presents();
+  const std::uint64_t blinking = host_->presents();
   EXPECT_TRUE(Eventually([&] {
     console_->KeyWaiting();
-    return console_->presents() >= blinking + 2;
+    return host_->presents() >= blinking + 2;
   }));
 }
 
@@ -300,7 +304,7 @@ TEST_F(WindowDisplay, BlinkingCellsAndTheCursorTurnOnAndOff) {
       const pc::PixelFrame expected = pc::DrawTextPicture(pc::TextMemory(cells), font_, look);
       EXPECT_TRUE(Eventually([&] {
         console_->KeyWaiting();
-        const auto shown = console_->ReadBackPicture();
+        const auto shown = host_->ReadBackPicture();
         return shown && shown->pixels == expected.pixels;
       })) << "blink "
           << (blink_lit ? "lit" : "dark") << ", cursor " << (cursor_lit ? "lit" : "dark");
@@ -320,18 +324,18 @@ TEST_F(WindowDisplay, ASteadyBlinkKeepsBlinkingCellsLitAndStill) {
   console_->SetCursorShape(pc::kCursorHidden);
   Settle();
   const pc::PixelFrame lit = pc::DrawTextPicture(pc::TextMemory(cells), font_, pc::TextLook{});
-  const std::uint64_t settled = console_->presents();
+  const std::uint64_t settled = host_->presents();
   const auto until = Clock::now() + std::chrono::milliseconds(4 * pc::kBlinkHalfPeriodMs + 100);
   while (Clock::now() < until) {
     console_->KeyWaiting();
-    const auto shown = console_->ReadBackPicture();
+    const auto shown = host_->ReadBackPicture();
     ASSERT_TRUE(shown && shown->pixels == lit.pixels) << "the blinking cell went dark";
   }
-  EXPECT_EQ(console_->presents(), settled) << "drawn again while steady";
+  EXPECT_EQ(host_->presents(), settled) << "drawn again while steady";
   console_->SetSteadyBlink(false);
   EXPECT_TRUE(Eventually([&] {
     console_->KeyWaiting();
-    return console_->presents() >= settled + 2;
+    return host_->presents() >= settled + 2;
   })) << "the blink did not come back";
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pc/text_picture.h"
+#include "platform/host_console.h"
 #include "platform/vga_font_file.h"
 #include "platform/window/window_console.h"
 #include "reader/cannon.h"
@@ -80,7 +81,7 @@ bool ShowsEveryPixel(const pc::PixelFrame& grab, const ViewRect& view, const pc:
 // looks at what the window shows first.
 class LookingConsole final : public Console {
  public:
-  LookingConsole(WindowConsole& inner, std::function<void()> look) : inner_(inner), look_(std::move(look)) {}
+  LookingConsole(Console& inner, std::function<void()> look) : inner_(inner), look_(std::move(look)) {}
   void AttachText(pc::TextMemory cells) override { inner_.AttachText(cells); }
   void SetCursorShape(std::uint16_t shape) override { inner_.SetCursorShape(shape); }
   void ShowPixels(const pc::PixelFrame& frame) override { inner_.ShowPixels(frame); }
@@ -101,7 +102,7 @@ class LookingConsole final : public Console {
   void Shutdown() override {}
 
  private:
-  WindowConsole& inner_;
+  Console& inner_;
   std::function<void()> look_;
   bool scan_next_ = false;
 };
@@ -111,9 +112,11 @@ class WindowSurfaceShown : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(chdir(ZAVOVU_BIN_DIR), 0) << "the data file lives in " << ZAVOVU_BIN_DIR;
     std::string error;
-    console_ = WindowConsole::Open("ZAVOVU", &error);
+    auto host = WindowHost::Open("ZAVOVU", &error);
+    host_ = host.get();
+    if (host) console_ = std::make_unique<HostConsole>(std::move(host));
     ASSERT_TRUE(console_) << error;
-    ASSERT_TRUE(console_->DrawsOnSurface());
+    ASSERT_TRUE(host_->DrawsOnSurface());
     auto font = platform::LoadVgaFont(&error);
     ASSERT_TRUE(font) << error;
     font_ = *font;
@@ -133,7 +136,7 @@ class WindowSurfaceShown : public ::testing::Test {
       *why = "no grab";
       return std::nullopt;
     }
-    const ViewRect view = console_->PictureView();
+    const ViewRect view = host_->PictureView();
     for (const bool lit : {true, false}) {
       pc::TextLook look;
       look.blink_lit = lit;
@@ -151,10 +154,11 @@ class WindowSurfaceShown : public ::testing::Test {
       console_->Wait(kPollUs);
       if (ShownBlinkPhase(&why)) break;
     }
-    settled_whole_ = console_->whole_presents();
+    settled_whole_ = host_->whole_presents();
   }
 
-  std::unique_ptr<WindowConsole> console_;
+  std::unique_ptr<HostConsole> console_;
+  WindowHost* host_ = nullptr;
   pc::VgaFont font_;
   unsigned long window_ = 0;
   std::uint64_t settled_whole_ = 0;
@@ -168,15 +172,15 @@ TEST_F(WindowSurfaceShown, TitleBoardShowsTheSnapshotPictureThroughBlinkTurnsAnd
   reader::DrawCannon(magazine->kit, magazine->game.CannonX);
   Settle();
   // Twice 640x480: each text row lands on 2.4 window rows.
-  EXPECT_EQ(console_->PictureView().h, 960);
+  EXPECT_EQ(host_->PictureView().h, 960);
   std::string why;
   std::optional<bool> phase = ShownBlinkPhase(&why);
   ASSERT_TRUE(phase) << why;
   // Four blink turns of the cannon, each shown in the other phase.
   for (int turn = 0; turn < 4; ++turn) {
-    const std::uint64_t presents = console_->presents();
+    const std::uint64_t presents = host_->presents();
     const auto give_up = Clock::now() + std::chrono::milliseconds(kGenerousMs);
-    while (console_->presents() == presents && Clock::now() < give_up) console_->KeyWaiting();
+    while (host_->presents() == presents && Clock::now() < give_up) console_->KeyWaiting();
     // The X server takes the update a moment after the present, and a
     // loaded one later still: look again (the blink going on) until it
     // shows the turn.
@@ -197,7 +201,7 @@ TEST_F(WindowSurfaceShown, TitleBoardShowsTheSnapshotPictureThroughBlinkTurnsAnd
   magazine->kit.Screen[0] = {'@', 0x9A};  // blinking from now on
   console_->Wait(0);
   EXPECT_TRUE(ShownBlinkPhase(&why)) << "after cells changed: " << why;
-  EXPECT_EQ(console_->whole_presents(), settled_whole_) << "drawn whole instead of the changed cells";
+  EXPECT_EQ(host_->whole_presents(), settled_whole_) << "drawn whole instead of the changed cells";
 }
 
 TEST_F(WindowSurfaceShown, MenuOpeningMovingAndClosingShowsTheSnapshotPicture) {
@@ -222,7 +226,7 @@ TEST_F(WindowSurfaceShown, MenuOpeningMovingAndClosingShowsTheSnapshotPicture) {
   EXPECT_TRUE(ShownBlinkPhase(&why)) << "after the menu closed: " << why;
   EXPECT_EQ(looks, 4);
   EXPECT_TRUE(failures.empty()) << failures.front();
-  EXPECT_EQ(console_->whole_presents(), settled_whole_) << "drawn whole instead of the changed cells";
+  EXPECT_EQ(host_->whole_presents(), settled_whole_) << "drawn whole instead of the changed cells";
 }
 
 }  // namespace

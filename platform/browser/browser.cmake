@@ -63,7 +63,8 @@ add_library(platform STATIC
   ${platform_dir}/program_file.cpp
   ${platform_dir}/quote_text.cpp
   ${platform_dir}/wait_clock.cpp
-  ${platform_dir}/text_damage.cpp)
+  ${platform_dir}/text_damage.cpp
+  ${platform_dir}/host_console.cpp)
 zavovu_folder_headers(platform platform)
 target_link_libraries(platform PUBLIC pc pc_machine)
 set_source_files_properties(${platform_dir}/command_line.cpp PROPERTIES

@@ -5,18 +5,15 @@
 
 #include "platform/browser/browser_host.h"
 #include "platform/gui/picture_scale.h"
+#include "platform/key_buffer.h"
 #include "platform/wait_clock.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uint64_t kNsPerMs = 1'000'000;
-constexpr std::uint64_t kNsPerUs = 1'000;
-// Like the BIOS's buffer, though roomier: keys beyond it are dropped.
-constexpr std::size_t kKeyBufferBytes = 256;
 constexpr double kForever = -1;
 
-BrowserConsole* g_active = nullptr;
+BrowserHost* g_active = nullptr;
 
 // 0xRRGGBB to the canvas's bytes R, G, B, A in memory order.
 std::uint32_t CanvasPixel(std::uint32_t rgb) {
@@ -25,127 +22,80 @@ std::uint32_t CanvasPixel(std::uint32_t rgb) {
 
 }  // namespace
 
-BrowserConsole* ActiveBrowserConsole() { return g_active; }
+BrowserHost* ActiveBrowserHost() { return g_active; }
 
-BrowserConsole::BrowserConsole(const pc::VgaFont& font) : font_(font) {
+BrowserHost::BrowserHost(const pc::VgaFont& font) : font_(font) {
   text_pixels_.assign(static_cast<std::size_t>(pc::kTextPictureWidth) * pc::kTextPictureHeight, 0);
-  start_ns_ = MonotonicNs();
   // The page says whether its visitor asks for reduced motion.
-  shown_.steady_blink = zavovu_host_steady_blink() != 0;
+  steady_at_start_ = zavovu_host_steady_blink() != 0;
   g_active = this;
 }
 
-BrowserConsole::~BrowserConsole() {
+BrowserHost::~BrowserHost() {
   if (g_active == this) g_active = nullptr;
 }
 
-void BrowserConsole::AttachText(pc::TextMemory cells) { platform::AttachText(shown_, cells); }
-
-void BrowserConsole::SetCursorShape(std::uint16_t shape) { shown_.cursor_shape = shape; }
-
-void BrowserConsole::ShowPixels(const pc::PixelFrame& frame) { platform::ShowPixels(shown_, frame); }
-
-bool BrowserConsole::KeyWaiting() {
-  const bool was_busy = busy_since_poll_;
-  busy_since_poll_ = false;
-  Present();
-  if (keys_.empty()) {
-    // A program polling without having done anything since is idle in its
-    // key loop: sleep until a key (or the blink) instead of spinning.
-    // Otherwise hand the browser its thread for one turn of its loop.
-    WaitForEvent(was_busy ? 0 : kForever, true);
-    Present();
-  }
-  return !keys_.empty();
+void BrowserHost::Pump(KeyQueue& keys, std::uint64_t timeout_ns, PumpFor what) {
+  if (shut_down_) return;
+  pumping_into_ = &keys;
+  const double timeout_ms = timeout_ns == kPumpForever ? kForever : static_cast<double>(timeout_ns) / kNsPerMs;
+  zavovu_host_sleep(timeout_ms, what == PumpFor::kKeys ? 1 : 0);
+  pumping_into_ = nullptr;
 }
 
-std::uint8_t BrowserConsole::PeekKey() {
-  while (keys_.empty()) {
-    WaitForEvent(kForever, true);
-    Present();
-  }
-  return keys_.front();
-}
-
-std::uint8_t BrowserConsole::ReadKey() {
-  busy_since_poll_ = true;
-  Present();
-  const std::uint8_t key = PeekKey();
-  keys_.pop_front();
-  return key;
-}
-
-void BrowserConsole::Wait(std::uint32_t microseconds) {
-  busy_since_poll_ = true;
-  Present();
-  deadline_ns_ = NextWaitDeadline(deadline_ns_, MonotonicNs(), static_cast<std::uint64_t>(microseconds) * kNsPerUs);
-  for (;;) {
-    const std::uint64_t now = MonotonicNs();
-    if (now >= deadline_ns_) break;
-    WaitForEvent(static_cast<double>(deadline_ns_ - now) / kNsPerMs, false);
-    Present();
-  }
-}
-
-void BrowserConsole::Shutdown() {
+void BrowserHost::Shutdown() {
   // The last picture stays on the page; the page says the program ended.
-  Present();
   shut_down_ = true;
   if (g_active == this) g_active = nullptr;
 }
 
-void BrowserConsole::TypeBytes(const std::uint8_t* bytes, int count) {
-  PutWholeKey(keys_, {bytes, static_cast<std::size_t>(count)}, kKeyBufferBytes);
+void BrowserHost::TypeBytes(const std::uint8_t* bytes, int count) {
+  if (pumping_into_) PutWholeKey(*pumping_into_, {bytes, static_cast<std::size_t>(count)});
 }
 
-void BrowserConsole::Refit() {
+void BrowserHost::Refit() {
   if (shown_width_ <= 0) return;
   const ViewRect view =
       FitPicture(shown_width_, shown_aspect_x_, shown_aspect_y_, zavovu_host_view_width(), zavovu_host_view_height());
   zavovu_host_place(view.x, view.y, view.w, view.h);
 }
 
-std::uint64_t BrowserConsole::NowMs() const { return (MonotonicNs() - start_ns_) / kNsPerMs; }
-
-void BrowserConsole::WaitForEvent(double timeout_ms, bool for_key) {
-  if (const auto turn = MsToBlinkTurn(shown_, NowMs()); turn && (timeout_ms < 0 || *turn < timeout_ms)) {
-    timeout_ms = static_cast<double>(*turn);
-  }
-  zavovu_host_sleep(timeout_ms, for_key ? 1 : 0);
-}
-
-void BrowserConsole::DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) {
+void BrowserHost::DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) {
   words_what_ = what;
   words_announce_ = announce;
   words_text_ = text;
   words_changed_ = true;
 }
 
-void BrowserConsole::PresentWords() {
+void BrowserHost::PresentWords() {
   if (!words_changed_) return;
   zavovu_host_describe(words_what_.c_str(), words_announce_.c_str(), words_text_.c_str());
   words_changed_ = false;
 }
 
-void BrowserConsole::Present() {
-  if (shut_down_) return;
+bool BrowserHost::Present(ShownScreen& shown, std::uint64_t now_ms) {
+  if (shut_down_) return false;
   PresentWords();
-  if (shown_.showing_pixels && shown_.pixels) {
-    if (!shown_.pixels_changed) return;
-    const pc::PixelFrame& frame = *shown_.pixels;
-    SendRows(frame.pixels, frame.width, frame.height, 0, frame.height - 1, frame.aspect_x, frame.aspect_y);
-    shown_.pixels_changed = false;
-    shown_.damage.drawn = false;
-  } else if (shown_.text) {
-    PresentText(NowMs());
+  if (steady_asked_) {
+    shown.steady_blink = *steady_asked_;
+    steady_asked_.reset();
   }
+  if (shown.showing_pixels && shown.pixels) {
+    if (!shown.pixels_changed) return false;
+    const pc::PixelFrame& frame = *shown.pixels;
+    SendRows(frame.pixels, frame.width, frame.height, 0, frame.height - 1, frame.aspect_x, frame.aspect_y);
+    shown.pixels_changed = false;
+    shown.damage.drawn = false;
+    return true;
+  }
+  return shown.text && PresentText(shown, now_ms);
 }
 
-bool BrowserConsole::PresentText(std::uint64_t now_ms) {
-  const pc::TextLook look = LookAt(now_ms, shown_.cursor_shape, shown_.steady_blink);
-  const pc::TextMemory cells = *shown_.text;
+bool BrowserHost::PresentText(ShownScreen& shown, std::uint64_t now_ms) {
+  const pc::TextLook look = LookAt(now_ms, shown.cursor_shape, shown.steady_blink);
+  const pc::TextMemory cells = *shown.text;
   std::array<bool, pc::kTextCells> dirty{};
-  if (FindDirtyCells(shown_.damage, cells, look, dirty) == 0) return false;
+  if (FindDirtyCells(shown.damage, cells, look, dirty) == 0) return false;
   // The canvas takes whole lines: the rows from the first dirty cell's to
   // the last's.
   const auto first_cell = std::find(dirty.begin(), dirty.end(), true) - dirty.begin();
@@ -155,12 +105,12 @@ bool BrowserConsole::PresentText(std::uint64_t now_ms) {
   pc::DrawTextRows(cells, font_, look, first, last, text_pixels_);
   SendRows(text_pixels_, pc::kTextPictureWidth, pc::kTextPictureHeight, first * pc::kGlyphHeight,
            (last + 1) * pc::kGlyphHeight - 1, 4, 3);
-  MarkDrawn(shown_.damage, cells);
+  MarkDrawn(shown.damage, cells);
   return true;
 }
 
-void BrowserConsole::SendRows(const std::vector<std::uint32_t>& pixels, int width, int height, int first_line,
-                              int last_line, int aspect_x, int aspect_y) {
+void BrowserHost::SendRows(const std::vector<std::uint32_t>& pixels, int width, int height, int first_line,
+                           int last_line, int aspect_x, int aspect_y) {
   if (width <= 0 || height <= 0 || last_line < first_line) return;
   const std::size_t count = static_cast<std::size_t>(width) * height;
   canvas_bytes_.resize(count);

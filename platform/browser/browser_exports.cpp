@@ -29,7 +29,7 @@ EMSCRIPTEN_KEEPALIVE int zavovu_key_down(int modifiers) {
   g_key_name.back() = '\0';
   const platform::KeyPress press =
       platform::TranslatePageKey(std::string_view(g_key_name.data(), std::strlen(g_key_name.data())), modifiers);
-  platform::BrowserConsole* console = platform::ActiveBrowserConsole();
+  platform::BrowserHost* console = platform::ActiveBrowserHost();
   if (press.command == platform::KeyCommand::kToggleFullScreen) {
     zavovu_host_toggle_full_screen();
     if (console) console->Refit();
@@ -43,10 +43,10 @@ EMSCRIPTEN_KEEPALIVE int zavovu_key_down(int modifiers) {
 // The page's steady blink switch changed; the page then wakes the program,
 // which draws the blinking characters anew.
 EMSCRIPTEN_KEEPALIVE void zavovu_set_steady(int steady) {
-  if (platform::BrowserConsole* console = platform::ActiveBrowserConsole()) console->SetSteadyBlink(steady != 0);
+  if (platform::BrowserHost* host = platform::ActiveBrowserHost()) host->SetSteadyBlink(steady != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void zavovu_refit() {
-  if (platform::BrowserConsole* console = platform::ActiveBrowserConsole()) console->Refit();
+  if (platform::BrowserHost* console = platform::ActiveBrowserHost()) console->Refit();
 }
 }

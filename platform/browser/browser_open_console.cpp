@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/browser/browser_console.h"
+#include "platform/host_console.h"
 #include "platform/runner/open_console.h"
 
 namespace pc {
@@ -20,7 +21,7 @@ std::unique_ptr<Console> OpenConsole(const Settings&, ProgramKind, std::string* 
     *error = "the built-in VGA font: " + reason;
     return nullptr;
   }
-  return std::make_unique<BrowserConsole>(*font);
+  return std::make_unique<HostConsole>(std::make_unique<BrowserHost>(*font));
 }
 
 // The page is the only display, so there are no headless keys to check.

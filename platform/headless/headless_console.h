@@ -1,61 +1,67 @@
 // A display with no terminal, for tests and automation. Keys come from a
-// script, the clock is virtual (a wait returns at once and is recorded),
+// script, the clock is virtual (a wait passes at once and is recorded),
 // and nothing is shown: the text memory can be read or written out as a
-// snapshot afterwards. When the keys run out and the program waits for one,
-// it ends as Ctrl-C does in a poll (exit code 255), so no run can hang.
+// snapshot afterwards. When the keys run out and the program polls or
+// waits for one, it ends as Ctrl-C does in a poll (exit code 255), so no
+// run can hang.
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <optional>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/host.h"
+#include "platform/host_console.h"
 
 namespace platform {
 
-class HeadlessConsole final : public Console {
+// The host: a key script and a virtual clock.
+class HeadlessHost final : public Host {
  public:
-  explicit HeadlessConsole(std::vector<std::uint8_t> keys = {});
+  explicit HeadlessHost(std::vector<std::uint8_t> keys = {}) : script_(keys.begin(), keys.end()) {}
 
-  void AttachText(pc::TextMemory cells) override;
-  void SetCursorShape(std::uint16_t shape) override;
-  void ShowPixels(const pc::PixelFrame& frame) override;
-  bool KeyWaiting() override;
-  std::uint8_t PeekKey() override;
-  std::uint8_t ReadKey() override;
-  void Wait(std::uint32_t microseconds) override;
-  void Shutdown() override;
-  std::optional<pc::TextMemory> AttachedText() const override { return text_; }
-  std::optional<pc::PixelFrame> LastPixels() const override { return pixels_; }
+  HostTraits Traits() const override { return HostTraits{false, 0}; }
+  bool Present(ShownScreen& screen, std::uint64_t now_ms) override;
+  void Pump(KeyQueue& keys, std::uint64_t timeout_ns, PumpFor what) override;
+  std::uint64_t NowNs() const override { return now_ns_; }
+  void Shutdown() override {}
+
+  // The script's keys not yet taken in.
+  KeyQueue script_;
+  // Every timed wait in order, in microseconds, and their sum.
+  std::vector<std::uint32_t> waits_;
+  std::uint64_t elapsed_us_ = 0;
+
+ private:
+  std::uint64_t now_ns_ = 0;
+};
+
+// The headless host with the console over it, in one object: the console
+// to hand the program, and what the run did for the tests to read.
+class HeadlessConsole {
+ public:
+  explicit HeadlessConsole(std::vector<std::uint8_t> keys = {}) : host_(std::move(keys)) {}
+  HeadlessConsole(const HeadlessConsole&) = delete;
+  HeadlessConsole& operator=(const HeadlessConsole&) = delete;
+
+  Console& console() { return console_; }
+  const Console& console() const { return console_; }
+  operator Console&() { return console_; }
 
   // Types more keys, as if the user pressed them now.
   void Type(const std::vector<std::uint8_t>& keys);
-  std::size_t KeysLeft() const { return keys_.size(); }
+  // Keys typed and not read yet.
+  std::size_t KeysLeft() const { return host_.script_.size() + console_.keys().size(); }
 
-  // Every wait in order, in microseconds, and their sum.
-  const std::vector<std::uint32_t>& waits() const { return waits_; }
-  std::uint64_t elapsed_us() const { return elapsed_us_; }
+  const std::vector<std::uint32_t>& waits() const { return host_.waits_; }
+  std::uint64_t elapsed_us() const { return host_.elapsed_us_; }
   void ClearWaits();
 
-  std::uint16_t cursor_shape() const { return cursor_shape_; }
-  bool showing_pixels() const { return showing_pixels_; }
-  bool shut_down() const { return shut_down_; }
-  // How often the program waited (and so would have presented).
-  std::uint64_t presents() const { return presents_; }
+  std::uint16_t cursor_shape() const { return console_.shown().cursor_shape; }
 
  private:
-  [[noreturn]] void EndForLackOfKeys();
-
-  std::deque<std::uint8_t> keys_;
-  std::vector<std::uint32_t> waits_;
-  std::uint64_t elapsed_us_ = 0;
-  std::uint64_t presents_ = 0;
-  std::uint16_t cursor_shape_ = pc::kCursorUnderline;
-  std::optional<pc::TextMemory> text_;
-  std::optional<pc::PixelFrame> pixels_;
-  bool showing_pixels_ = false;
-  bool shut_down_ = false;
+  HeadlessHost host_;
+  HostConsole console_{host_};
 };
 
 }  // namespace platform

@@ -41,10 +41,10 @@ std::unique_ptr<Console> OpenConsole(const Settings& settings, ProgramKind kind,
         *error = DescribeKeyScriptError(script_error);
         return nullptr;
       }
-      return std::make_unique<HeadlessConsole>(std::move(*keys));
+      return std::make_unique<HostConsole>(std::make_unique<HeadlessHost>(std::move(*keys)));
     }
     case DisplayKind::kTerminal:
-      return TerminalConsole::Open(STDIN_FILENO, STDOUT_FILENO, error, settings.utf8);
+      return OpenTerminalConsole(STDIN_FILENO, STDOUT_FILENO, error, settings.utf8);
     case DisplayKind::kWindow:
       return OpenProgramWindow(kind, error);
   }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/host_console.h"
 #include "platform/program_exit.h"
 #include "platform/terminal/row_shift.h"
 #include "platform/terminal/terminal_pixels.h"
@@ -18,8 +19,6 @@
 
 namespace platform {
 namespace {
-
-constexpr std::uint64_t kNsPerUs = 1000;
 
 bool EnvIs(const char* name, const char* a, const char* b) {
   const char* value = std::getenv(name);
@@ -91,32 +90,37 @@ std::vector<std::string> SmallTerminalNoticeLines(int columns, int rows) {
   return lines;
 }
 
-std::unique_ptr<TerminalConsole> TerminalConsole::Open(int input_fd, int output_fd, std::string* error,
-                                                       TerminalUtf8 utf8) {
-  std::unique_ptr<TerminalConsole> console(new TerminalConsole());
-  if (!EnterTerminalMode(console->mode_, input_fd, output_fd, error)) return nullptr;
-  console->presenter_.color_mode =
-      EnvIs("COLORTERM", "truecolor", "24bit") ? ColorMode::kTrueColor : ColorMode::kAnsi16;
-  console->presenter_.erase_fills_background = ErasesInBackground();
-  console->presenter_.scroll_up_down = HasScrollUpDown(std::getenv("TERM"));
+std::unique_ptr<TerminalHost> TerminalHost::Open(int input_fd, int output_fd, std::string* error, TerminalUtf8 utf8) {
+  std::unique_ptr<TerminalHost> host(new TerminalHost());
+  if (!EnterTerminalMode(host->mode_, input_fd, output_fd, error)) return nullptr;
+  host->presenter_.color_mode = EnvIs("COLORTERM", "truecolor", "24bit") ? ColorMode::kTrueColor : ColorMode::kAnsi16;
+  host->presenter_.erase_fills_background = ErasesInBackground();
+  host->presenter_.scroll_up_down = HasScrollUpDown(std::getenv("TERM"));
   // The first frame waits for the answer only a few milliseconds: without
   // it the screen goes out in seven bits, safe on any terminal (to one in
   // 8-bit mode, bytes 80h-9Fh of UTF-8 would be controls), and an answer
   // that comes later repaints it.
   Utf8ProbeResult probe = ProbeUtf8(input_fd, output_fd);
-  console->utf8_ = utf8;
-  console->presenter_.seven_bit = utf8 != TerminalUtf8::kAlways;
-  console->probe_ = probe.scan;
-  if (console->probe_.held.size() < 2) EndProbeScan(console->probe_, probe.keys);
-  console->TakeProbeAnswers();
-  FeedKeyBytes(console->decoder_, {reinterpret_cast<const std::uint8_t*>(probe.keys.data()), probe.keys.size()},
-               MonotonicNs() / kNsPerUs, console->keys_);
-  return console;
+  host->utf8_ = utf8;
+  host->presenter_.seven_bit = utf8 != TerminalUtf8::kAlways;
+  host->probe_ = probe.scan;
+  if (host->probe_.held.size() < 2) EndProbeScan(host->probe_, probe.keys);
+  host->TakeProbeAnswers();
+  // Keys typed while the probe waited come first.
+  FeedKeyBytes(host->decoder_, {reinterpret_cast<const std::uint8_t*>(probe.keys.data()), probe.keys.size()},
+               MonotonicNs() / kNsPerUs, host->decoded_);
+  return host;
 }
 
-TerminalConsole::~TerminalConsole() { Shutdown(); }
+std::unique_ptr<Console> OpenTerminalConsole(int input_fd, int output_fd, std::string* error, TerminalUtf8 utf8) {
+  std::unique_ptr<TerminalHost> host = TerminalHost::Open(input_fd, output_fd, error, utf8);
+  if (!host) return nullptr;
+  return std::make_unique<HostConsole>(std::move(host));
+}
 
-void TerminalConsole::TakeProbeAnswers() {
+TerminalHost::~TerminalHost() { Shutdown(); }
+
+void TerminalHost::TakeProbeAnswers() {
   presenter_.left_right_margins = probe_.margins_settable;
   if (utf8_ == TerminalUtf8::kAsk && probe_.DecodesUtf8() && presenter_.seven_bit) {
     presenter_.seven_bit = false;
@@ -127,28 +131,7 @@ void TerminalConsole::TakeProbeAnswers() {
   }
 }
 
-void TerminalConsole::AttachText(pc::TextMemory cells) {
-  text_.emplace(cells);
-  busy_since_poll_ = true;
-  if (showing_pixels_) {
-    showing_pixels_ = false;
-    ForgetTerminal(presenter_);
-  }
-}
-
-void TerminalConsole::SetCursorShape(std::uint16_t shape) {
-  cursor_shape_ = shape;
-  busy_since_poll_ = true;
-}
-
-void TerminalConsole::ShowPixels(const pc::PixelFrame& frame) {
-  pixels_ = frame;
-  showing_pixels_ = true;
-  pixels_painted_ = false;
-  busy_since_poll_ = true;
-}
-
-void TerminalConsole::CheckSize() {
+void TerminalHost::CheckSize() {
   const bool resized = TakeResize(mode_);
   if (size_checked_ && !resized) return;
   size_checked_ = true;
@@ -166,18 +149,26 @@ void TerminalConsole::CheckSize() {
   notice_shown_ = false;
 }
 
-bool TerminalConsole::Present() {
+bool TerminalHost::Present(ShownScreen& screen, std::uint64_t) {
   if (shut_down_) return false;
   CheckSize();
   out_.clear();
+  const bool showing_pixels = screen.showing_pixels && screen.pixels;
+  // Back from a picture, the text is painted whole.
+  if (showed_pixels_ && !screen.showing_pixels) ForgetTerminal(presenter_);
+  showed_pixels_ = screen.showing_pixels;
+  if (screen.pixels_changed) {
+    pixels_painted_ = false;
+    screen.pixels_changed = false;
+  }
   // A graphics mode has no text cursor: the terminal's stays hidden over
   // the picture, and the way out shows it again.
-  const bool want_cursor = !showing_pixels_ && pc::CursorShown(cursor_shape_);
-  if (showing_pixels_ && pixels_) {
+  const bool want_cursor = !screen.showing_pixels && pc::CursorShown(screen.cursor_shape);
+  if (showing_pixels) {
     if (!pixels_painted_) {
-      const PixelLayout layout = LayOutPixels(*pixels_, columns_, rows_);
+      const PixelLayout layout = LayOutPixels(*screen.pixels, columns_, rows_);
       std::string painted =
-          PaintPixels(*pixels_, layout, PixelColoursFor(std::getenv("COLORTERM"), std::getenv("TERM")));
+          PaintPixels(*screen.pixels, layout, PixelColoursFor(std::getenv("COLORTERM"), std::getenv("TERM")));
       // Without UTF-8 there is no half block: each cell shows its lower
       // dot as a coloured blank.
       if (presenter_.seven_bit) ReplaceHalfBlocks(painted);
@@ -196,10 +187,11 @@ bool TerminalConsole::Present() {
       SetRowsDrawn(shown);
       notice_shown_ = true;
     }
-  } else if (text_) {
+  } else if (screen.text) {
+    presenter_.steady_blink = screen.steady_blink;
     const bool repainted = !presenter_.shown_valid;
     if (repainted) SetRowsDrawn(pc::kTextRows);
-    PresentText(presenter_, *text_, out_);
+    PresentText(presenter_, *screen.text, out_);
     PresentKeyHints(repainted);
   }
   if (!host_cursor_known_ || want_cursor != host_cursor_visible_) {
@@ -220,14 +212,13 @@ bool TerminalConsole::Present() {
   return true;
 }
 
-void TerminalConsole::ShowKeyHints(std::string_view hints) {
+void TerminalHost::ShowKeyHints(std::string_view hints) {
   if (hints == hints_) return;
   hints_ = hints;
   hints_changed_ = true;
-  busy_since_poll_ = true;
 }
 
-void TerminalConsole::PresentKeyHints(bool repainted) {
+void TerminalHost::PresentKeyHints(bool repainted) {
   // A repaint cleared the row; the way out clears it too (SetRowsDrawn:
   // the line under the screen is erased as the cursor lands on it).
   if (rows_ <= pc::kTextRows || (!repainted && !hints_changed_)) return;
@@ -241,30 +232,41 @@ void TerminalConsole::PresentKeyHints(bool repainted) {
   if (presenter_.seven_bit) presenter_.g0 = G0Set::kAscii;
 }
 
-void TerminalConsole::PumpInput(int timeout_ms) {
-  pollfd fds[2] = {{mode_.input_fd, POLLIN, 0}, {mode_.resize_fd, POLLIN, 0}};
+void TerminalHost::Pump(KeyQueue& keys, std::uint64_t timeout_ns, PumpFor) {
+  // Keys the console has no room for stay decoded here, and the rest in
+  // the terminal's own input queue, which is read again once there is room:
+  // nothing typed is lost.
+  MoveWholeKeys(decoded_, keys);
+  const bool room = decoded_.empty();
+  const std::uint64_t start_us = MonotonicNs() / kNsPerUs;
   if (const auto deadline_us = KeyWaitDeadline(decoder_)) {
     // Wake when a pending Esc has waited long enough to be a key.
-    const std::uint64_t now_us = MonotonicNs() / kNsPerUs;
-    const int until_ms = *deadline_us > now_us ? static_cast<int>((*deadline_us - now_us + 999) / 1000) : 0;
-    if (timeout_ms < 0 || until_ms < timeout_ms) timeout_ms = until_ms;
+    const std::uint64_t until_ns = *deadline_us > start_us ? (*deadline_us - start_us) * kNsPerUs : 0;
+    timeout_ns = std::min(timeout_ns, until_ns);
   }
-  const int ready = ::poll(fds, 2, timeout_ms);
+  // With no room, only a resize wakes it (poll skips a negative descriptor).
+  pollfd fds[2] = {{room ? mode_.input_fd : -1, POLLIN, 0}, {mode_.resize_fd, POLLIN, 0}};
+  timespec timeout{};
+  timeout.tv_sec = static_cast<time_t>(timeout_ns / kNsPerSecond);
+  timeout.tv_nsec = static_cast<long>(timeout_ns % kNsPerSecond);
+  const int ready = ::ppoll(fds, 2, timeout_ns == kPumpForever ? nullptr : &timeout, nullptr);
   const std::uint64_t now_us = MonotonicNs() / kNsPerUs;
-  if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+  if (room && ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
     std::uint8_t buffer[256];
     const ssize_t n = ::read(mode_.input_fd, buffer, sizeof buffer);
     if (n > 0 && !probe_.answered) {
-      std::string keys;
-      ScanProbeAnswer(probe_, {reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n)}, keys);
+      std::string typed;
+      ScanProbeAnswer(probe_, {reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n)}, typed);
       // A lone Esc is a key, not an answer cut short: answers come whole.
-      if (probe_.held.size() < 2) EndProbeScan(probe_, keys);
+      if (probe_.held.size() < 2) EndProbeScan(probe_, typed);
       TakeProbeAnswers();
-      FeedKeyBytes(decoder_, {reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size()}, now_us, keys_);
+      FeedKeyBytes(decoder_, {reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size()}, now_us, decoded_);
+      MoveWholeKeys(decoded_, keys);
       return;
     }
     if (n > 0) {
-      FeedKeyBytes(decoder_, {buffer, static_cast<std::size_t>(n)}, now_us, keys_);
+      FeedKeyBytes(decoder_, {buffer, static_cast<std::size_t>(n)}, now_us, decoded_);
+      MoveWholeKeys(decoded_, keys);
       return;
     }
     if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -272,59 +274,12 @@ void TerminalConsole::PumpInput(int timeout_ms) {
       throw ProgramExit{128 + SIGHUP, {}};
     }
   }
-  ExpireKeyWait(decoder_, now_us, keys_);
+  ExpireKeyWait(decoder_, now_us, decoded_);
+  MoveWholeKeys(decoded_, keys);
 }
 
-void TerminalConsole::WaitForKey() {
-  while (keys_.empty()) {
-    PumpInput(-1);
-    Present();
-  }
-}
-
-bool TerminalConsole::KeyWaiting() {
-  const bool sent = Present();
-  PumpInput(0);
-  if (keys_.empty() && !sent && !busy_since_poll_) {
-    // Nothing changed since the last poll and nothing waits: the program
-    // is idling in its key loop. Block for input a while instead of
-    // letting it spin.
-    PumpInput(kIdlePollMs);
-    Present();
-  }
-  busy_since_poll_ = false;
-  return !keys_.empty();
-}
-
-std::uint8_t TerminalConsole::PeekKey() {
-  if (keys_.empty()) {
-    Present();
-    WaitForKey();
-  }
-  return keys_.front();
-}
-
-std::uint8_t TerminalConsole::ReadKey() {
-  busy_since_poll_ = true;
-  Present();
-  WaitForKey();
-  const std::uint8_t key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
-
-void TerminalConsole::Wait(std::uint32_t microseconds) {
-  busy_since_poll_ = true;
-  Present();
-  const std::uint64_t now = MonotonicNs();
-  wait_deadline_ns_ = NextWaitDeadline(wait_deadline_ns_, now, static_cast<std::uint64_t>(microseconds) * kNsPerUs);
-  if (wait_deadline_ns_ > now) SleepUntilNs(wait_deadline_ns_);
-}
-
-void TerminalConsole::Shutdown() {
+void TerminalHost::Shutdown() {
   if (shut_down_) return;
-  // The program's last picture stays on the terminal.
-  Present();
   shut_down_ = true;
   LeaveTerminalMode(mode_);
 }

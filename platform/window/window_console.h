@@ -1,8 +1,9 @@
 // The PC shown in a desktop window: the text screen drawn through the VGA
 // font at 640x400, graphics pictures at their own resolution, both over a
-// 4:3 monitor shape. Keys typed into the window give PC key bytes. It
-// presents whenever the program waits, and only the cells that changed or
-// whose blink turned; an idle program sleeps in the window's event wait.
+// 4:3 monitor shape. Keys typed into the window give PC key bytes. The
+// console presents whenever the program waits, and the window draws only
+// the cells that changed or whose blink turned; an idle program sleeps in
+// the window's event wait.
 // Closing the window ends the program at once, as Ctrl-C does.
 #pragma once
 
@@ -16,31 +17,28 @@
 #include "pc/text_picture.h"
 #include "pc/vga_font.h"
 #include "platform/console.h"
+#include "platform/host.h"
 #include "platform/key_buffer.h"
 #include "platform/text_damage.h"
+#include "platform/wait_clock.h"
 #include "platform/window/window_screen.h"
 
 union SDL_Event;
 
 namespace platform {
 
-class WindowConsole final : public Console {
+// The window as a host of the one console.
+class WindowHost final : public Host {
  public:
   // Opens the window; nothing, with a one-line reason in error, when there
   // is no desktop to open it on or the VGA font is missing.
-  static std::unique_ptr<WindowConsole> Open(const std::string& title, std::string* error);
-  ~WindowConsole() override;
+  static std::unique_ptr<WindowHost> Open(const std::string& title, std::string* error);
+  ~WindowHost() override;
 
-  void AttachText(pc::TextMemory cells) override;
-  void SetCursorShape(std::uint16_t shape) override;
-  void ShowPixels(const pc::PixelFrame& frame) override;
-  bool KeyWaiting() override;
-  std::uint8_t PeekKey() override;
-  std::uint8_t ReadKey() override;
-  void Wait(std::uint32_t microseconds) override;
-  std::optional<pc::TextMemory> AttachedText() const override { return shown_.text; }
-  std::optional<pc::PixelFrame> LastPixels() const override { return shown_.pixels; }
-  void SetSteadyBlink(bool steady) override { shown_.steady_blink = steady; }
+  // It draws the blink's and the cursor's turns, so it is woken for them.
+  HostTraits Traits() const override { return HostTraits{true, kIdleWaitMs * kNsPerMs}; }
+  bool Present(ShownScreen& screen, std::uint64_t now_ms) override;
+  void Pump(KeyQueue& keys, std::uint64_t timeout_ns, PumpFor what) override;
   void Shutdown() override;
 
   // What the window shows, read back at the picture's own size (640x400
@@ -56,29 +54,31 @@ class WindowConsole final : public Console {
   bool DrawsOnSurface() const { return screen_.on_surface; }
 
  private:
-  explicit WindowConsole(pc::VgaFont font) : font_(font) {}
+  // An idle poll sleeps in the event wait this long at most before it
+  // answers that no key is there; a key or a blink turn wakes it earlier.
+  static constexpr std::uint64_t kIdleWaitMs = 100;
 
-  void Present();
+  explicit WindowHost(pc::VgaFont font) : font_(font) {}
+
   // Draws the cells that changed; true when any did.
-  bool PresentText(std::uint64_t now_ms);
+  bool PresentText(ShownScreen& screen, std::uint64_t now_ms);
   void UploadDirtyCells(pc::TextMemory cells, const pc::TextLook& look, const std::array<bool, pc::kTextCells>& dirty);
-  void PumpEvents();
-  void WaitForEvent(std::uint64_t now_ms, std::uint64_t timeout_ms);
-  void HandleEvent(const SDL_Event& event);
-  std::uint64_t NowMs() const;
+  void PumpEvents(KeyQueue& keys);
+  void HandleEvent(const SDL_Event& event, KeyQueue& keys);
 
   pc::VgaFont font_;
   WindowScreen screen_;
-  ShownScreen shown_;
   bool view_changed_ = true;
+  // The renderer lost what it drew: the shown screen must be drawn anew.
+  bool picture_lost_ = false;
   // The text as last drawn into the picture.
   std::vector<std::uint32_t> text_pixels_;
-  KeyQueue keys_;
-  std::uint64_t start_ns_ = 0;
-  std::uint64_t deadline_ns_ = 0;
   std::uint64_t presents_ = 0;
   std::uint64_t whole_presents_ = 0;
   bool shut_down_ = false;
 };
+
+// The console over a new window, for the window module's entry.
+std::unique_ptr<Console> OpenWindowConsole(const std::string& title, std::string* error);
 
 }  // namespace platform

@@ -13,7 +13,7 @@ extern "C" __attribute__((visibility("default"))) platform::Console* zavovu_open
                                                                                         std::size_t error_size) {
   std::string reason;
   try {
-    if (auto console = platform::WindowConsole::Open(title ? title : "", &reason)) return console.release();
+    if (auto console = platform::OpenWindowConsole(title ? title : "", &reason)) return console.release();
   } catch (const std::exception& failure) {
     reason = failure.what();
   }
