@@ -6,6 +6,7 @@ zavovu_test(articles_tests
     ${CMAKE_CURRENT_LIST_DIR}/articles_data_file_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/articles_text_viewer_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/articles_viewer_frame_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/articles_article_text_test.cpp
   LIBS reader_articles)
 
 zavovu_test(articles_datafile_tests

@@ -18,6 +18,12 @@ add_library(window_xserver STATIC ${CMAKE_CURRENT_LIST_DIR}/window_xserver.cpp)
 target_include_directories(window_xserver PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(window_xserver PUBLIC ${zavovu_platform_all} X11::X11)
 
+# The one console over every host that runs here: headless, the terminal
+# on a pseudo-terminal, the window on a private X server.
+zavovu_test(console_core_tests KIND window
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/console_core_test.cpp
+  LIBS window_display window_xserver util)
+
 # The desktop libraries (D-Bus, Mesa) keep memory until the process ends,
 # which the leak checker would report as ours; every other check stays on.
 set(window_sanitizer_environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1")
@@ -28,9 +34,10 @@ zavovu_test(window_display_tests KIND window
   ENVIRONMENT ${window_sanitizer_environment})
 # Xvfb draws on the processor, so the window takes its surface there; the
 # same tests again on the texture path that a GPU gets.
+zavovu_kind_properties(window_properties window)
 gtest_discover_tests(window_display_tests TEST_PREFIX "texture_path:"
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests DISCOVERY_TIMEOUT 30
-  PROPERTIES ENVIRONMENT "${window_sanitizer_environment};PC_WINDOW_PRESENT=texture")
+  PROPERTIES ${window_properties} ENVIRONMENT "${window_sanitizer_environment};PC_WINDOW_PRESENT=texture")
 
 # The window's surface grabbed back against the snapshot picture, on the
 # real title board and menus.

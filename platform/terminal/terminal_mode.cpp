@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/terminal/terminal_write.h"
+#include "platform/write_fully.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "platform/terminal/terminal_write.h"
+#include "platform/write_fully.h"
 #include "platform/wait_clock.h"
 
 namespace platform {

@@ -1,7 +1,5 @@
 #include "reader/articles/article_text.h"
 
-#include <memory>
-
 #include "reader/articles/page_shows.h"
 #include "reader/articles/text_viewer.h"
 #include "reader/screen/screen_text.h"
@@ -19,9 +17,9 @@ void TextArticleLines(Heap& heap, DataFile& file, const ArticleRange& range, std
 
 void AnsiPageLines(Heap& heap, DataFile& file, const ArticleRange& range, std::vector<std::string>& lines) {
   // The page is drawn off screen: nothing of the magazine's own is touched.
-  auto screen = std::make_unique<TextScreen>();
-  DrawAnsiPage(heap, file, range, *screen);
-  WordRows(*screen, lines);
+  TextScreen screen{};
+  DrawAnsiPage(heap, file, range, screen);
+  WordRows(screen, lines);
 }
 
 }  // namespace reader

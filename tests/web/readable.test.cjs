@@ -101,9 +101,11 @@ test('the live region, the article\'s lines and the canvas\'s name reach the acc
 });
 
 test('with reduced motion the board\'s blinking cells stay lit, and the switch brings the blink back', async () => {
-  const native = h.runHeadless('reader', '', { dump: true });
+  const native = h.runHeadless('reader', '');
   const lit = native.png;
-  const dark = h.blinkOffPicture(native.dumpFile);
+  // The switch is tried with a menu open, where the program waits for a key.
+  const menu = h.runHeadless('reader', '{Right}{Enter}', { dump: true });
+  const menuDark = h.blinkOffPicture(menu.dumpFile);
   const page = await session().newPage({ media: [{ name: 'prefers-reduced-motion', value: 'reduce' }] });
   const first = await h.waitForCanvas(page, lit);
   assert.ok(first.same, `the lit board: ${first.why}`);
@@ -118,9 +120,28 @@ test('with reduced motion the board\'s blinking cells stay lit, and the switch b
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
   assert.ok(looks >= 10, `only ${looks} looks in 2 s`);
+  await h.typeKeys(page, '{Right}{Enter}');
+  const opened = await h.waitForCanvas(page, menu.png);
+  assert.ok(opened.same, `the menu: ${opened.why}`);
   await page.click('#steady-switch');
   assert.strictEqual(await page.$eval('#steady-switch', (e) => e.getAttribute('aria-pressed')), 'false');
-  const blinked = await h.waitForCanvas(page, dark);
+  const blinked = await h.waitForCanvas(page, menuDark);
   assert.ok(blinked.same, `the blink back: ${blinked.why}`);
+  await page.click('#steady-switch');
+  const steadyAgain = await h.waitForCanvas(page, menu.png);
+  assert.ok(steadyAgain.same, `steady again: ${steadyAgain.why}`);
+  await page.close();
+});
+
+test('each run has its own words: another program, and the magazine started again', async () => {
+  const page = await session().newPage();
+  await waitForTree(page, (t) => t.images.some((n) => n.startsWith('The title board')), 'the board');
+  await h.typeKeys(page, '{Right}{Enter}{Down}');
+  await waitForTree(page, (t) => t.live && t.live.includes('Mediocre BBS Review'), 'the menu');
+  await page.click('#show-picture');
+  await waitForTree(page, (t) => t.images.includes("The picture program's screen") && t.live === '',
+                    'the picture program\'s label, and no stale announcement');
+  await page.click('#show-reader');
+  await waitForTree(page, (t) => t.images.some((n) => n.startsWith('The title board, score 0')), 'a new board');
   await page.close();
 });

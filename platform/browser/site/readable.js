@@ -92,6 +92,7 @@
       var mine = { run: run, module: module, page: page };
       active = mine;
       describe(run.name === 'picshow' ? "The picture program's screen" : "The magazine's screen", '', '');
+      announcer.textContent = '';
       page.describe = function (whatText, announce, text) { if (active === mine) describe(whatText, announce, text); };
       page.steadyBlink = steady;
     },
