@@ -25,7 +25,7 @@ inline constexpr std::string_view kUtf8Probe = "\x1b[?69$p\x1b[H\xc3\xa9\x1b[6n"
 inline constexpr int kLeftRightMarginMode = 69;
 // How long the first frame waits for the answer; a later answer is taken
 // when it comes.
-inline constexpr int kUtf8ProbeWaitMs = 8;
+inline constexpr int kUtf8ProbeWaitMs = 3;
 
 // Picks the first cursor position report, and the report on mode 69, out
 // of the input.
