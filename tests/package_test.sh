@@ -20,7 +20,7 @@ deb=$(ls "$work"/out/zavovu_*_amd64.deb 2>/dev/null | head -n 1)
 # The listing: what must be there, and nothing outside /usr or of the build.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' >"$work/listing"
 for path in usr/bin/zavovu usr/bin/picshow usr/lib/zavovu/reader usr/lib/zavovu/picshow \
-  usr/lib/zavovu/zavovu-window.so usr/share/zavovu/ZAVOVU.EXE usr/share/zavovu/PICSHOW.EXE \
+  usr/lib/zavovu/zavovu-window.so usr/lib/zavovu/zavovu-snapshot.so usr/share/zavovu/ZAVOVU.EXE usr/share/zavovu/PICSHOW.EXE \
   usr/share/man/man6/zavovu.6.gz usr/share/man/man6/picshow.6.gz \
   usr/share/applications/zavovu.desktop usr/share/applications/zavovu-picshow.desktop; do
   grep -qx "$path" "$work/listing" || fail "the package lacks $path"
@@ -43,10 +43,10 @@ root="$work/root"
 check "dpkg-deb -x" dpkg-deb -x "$deb" "$root"
 grep -rl --binary-files=text "$build" "$root" && fail "the build directory $build is named in the package"
 
-# Every library a program or the module asks for by name comes from a
-# package the control file names: programs from Depends, the module also
-# from Recommends.
-for file in reader picshow zavovu-window.so; do
+# Every library a program or a module asks for by name comes from a
+# package the control file names: programs and the snapshot module from
+# Depends, the window module also from Recommends.
+for file in reader picshow zavovu-window.so zavovu-snapshot.so; do
   allowed="$depends"
   [ "$file" = zavovu-window.so ] && allowed="$depends, $recommends"
   names=",$(echo "$allowed" | sed 's/([^)]*)//g; s/ //g'),"
