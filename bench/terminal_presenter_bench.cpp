@@ -13,12 +13,16 @@
 //
 // "ours" is the 16-colour mode, the one comparable with ncurses (both send
 // 30-37/90-97 and 40-47), on xterm-256color as ncurses is, so with SU/SD;
-// "no SU/SD" is the same presenter as on the Linux console, which has
-// none; "no shifts" is the presenter with row shifts off, and "24-bit" the
-// mode used when COLORTERM says so. Every
-// case prints min / median / max bytes a step and how many steps sent
-// more than ncurses did for the same step. Then Google Benchmark times one
-// step of each kind (a present, and an ncurses refresh).
+// "with margins" is the same on a terminal with left and right margins
+// (DECLRMM); "no SU/SD" is the presenter as on the Linux console, which has
+// none; "no row shifts" is the presenter with row shifts off, and "24-bit"
+// the mode used when COLORTERM says so. Every case prints min / median /
+// max bytes a step and how many steps sent more than ncurses did for the
+// same step. libvterm is fed every step of every sequence, without
+// margins, with them and without SU/SD, and must show the headless screen
+// after each. Then each step's processor time, ours beside ncurses', both
+// writing to a pipe and reading it back, each step the least of several
+// rounds taken in turn; and Google Benchmark times one step of a few kinds.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <ncursesw/curses.h>
