@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include "platform/program_file.h"
+#include "platform/quote_text.h"
 
 namespace platform {
 
@@ -27,12 +28,12 @@ void* LoadProgramModule(const char* file, const char* entry, const char* what, s
     // The loader's reason often starts with the file again.
     if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
     if (const std::size_t newline = reason.find('\n'); newline != std::string::npos) reason.resize(newline);
-    *error = std::string("cannot load the ") + what + " " + path + ": " + reason;
+    *error = std::string("cannot load the ") + what + " " + QuoteText(path) + ": " + EscapeText(reason);
     return nullptr;
   }
   void* found = dlsym(module, entry);
   if (!found) {
-    *error = std::string("cannot load the ") + what + " " + path + ": it has no " + entry;
+    *error = std::string("cannot load the ") + what + " " + QuoteText(path) + ": it has no " + entry;
     dlclose(module);
   }
   return found;
