@@ -18,4 +18,9 @@ bool WritePngSnapshot(const std::string& path, std::optional<pc::TextMemory> tex
   return font && WritePng(path, pc::DrawTextPicture(*text, *font), error);
 }
 
+bool WriteLinkedSnapshot(const std::string& path, std::optional<pc::TextMemory> text,
+                         const std::optional<pc::PixelFrame>& pixels, std::string* error) {
+  return IsPngName(path) ? WritePngSnapshot(path, text, pixels, error) : WriteTextSnapshot(path, text, error);
+}
+
 }  // namespace platform

@@ -29,7 +29,12 @@ bool IsPngName(const std::string& path);
 bool WriteSnapshot(const std::string& path, std::optional<pc::TextMemory> text,
                    const std::optional<pc::PixelFrame>& pixels, std::string* error);
 
-// The text dump, and the PNG (linked in: the module and the tools).
+// As WriteSnapshot, the PNG writer linked in (the tools, which have no
+// module beside them).
+bool WriteLinkedSnapshot(const std::string& path, std::optional<pc::TextMemory> text,
+                         const std::optional<pc::PixelFrame>& pixels, std::string* error);
+
+// The text dump, and the PNG (linked in: the modules and the tools).
 bool WriteTextSnapshot(const std::string& path, std::optional<pc::TextMemory> text, std::string* error);
 bool WritePngSnapshot(const std::string& path, std::optional<pc::TextMemory> text,
                       const std::optional<pc::PixelFrame>& pixels, std::string* error);
