@@ -33,11 +33,13 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "pc/attribute.h"
 #include "pc/cp437.h"
+#include "pc/keys.h"
 #include "platform/headless/headless_console.h"
 #include "platform/program_exit.h"
 #include "platform/terminal/terminal_presenter.h"
@@ -55,10 +57,6 @@ using pc::kTextCells;
 using pc::kTextColumns;
 using Screen = std::array<std::uint8_t, pc::kTextBytes>;
 
-constexpr std::uint8_t kExtended = 0;
-constexpr std::uint8_t kDown = 80, kUp = 72, kPgDn = 81, kPgUp = 73, kHome = 71, kEnd = 79;
-constexpr std::uint8_t kEnter = 13, kEsc = 27;
-
 // ---- the reader's screens ---------------------------------------------------
 
 // A headless PC that keeps the screen shown each time the program reads
@@ -74,7 +72,7 @@ class RecordingConsole final : public platform::Console {
   std::uint8_t ReadKey() override {
     if (!scan_next_) Keep();
     const std::uint8_t key = inner_.console().ReadKey();
-    scan_next_ = key == kExtended;
+    scan_next_ = key == pc::kKeyExtended;
     return key;
   }
   void Wait(std::uint32_t microseconds) override { inner_.console().Wait(microseconds); }
@@ -151,8 +149,13 @@ std::vector<Sequence> ReaderSequences() {
     std::fprintf(stderr, "no data file in %s: build the reader first\n", ZAVOVU_BIN_DIR);
     std::exit(1);
   }
-  const std::vector<std::uint8_t> down{kExtended, kDown}, up{kExtended, kUp}, page_down{kExtended, kPgDn},
-      page_up{kExtended, kPgUp}, home{kExtended, kHome}, end{kExtended, kEnd};
+  auto bytes = [](pc::Key key) {
+    const std::span<const std::uint8_t> view = pc::BytesOf(key).View();
+    return std::vector<std::uint8_t>(view.begin(), view.end());
+  };
+  const std::vector<std::uint8_t> down = bytes(pc::Key::kDown), up = bytes(pc::Key::kUp),
+                                  page_down = bytes(pc::Key::kPgDn), page_up = bytes(pc::Key::kPgUp),
+                                  home = bytes(pc::Key::kHome), end = bytes(pc::Key::kEnd);
   std::vector<Sequence> sequences;
   for (const auto& entry : reader::kTableOfContents) {
     if (entry.action == reader::ItemAction::kQuit) continue;
@@ -160,11 +163,11 @@ std::vector<Sequence> ReaderSequences() {
     auto to_item = [&](Script& s) {
       s.menu = entry.menu;
       for (int k = 1; k < entry.item; ++k) s.keys.push_back({down, "menu item lit"});
-      s.keys.push_back({{kEnter}, text ? "text article opening" : "ANSI page opening"});
+      s.keys.push_back({{pc::kKeyEnter}, text ? "text article opening" : "ANSI page opening"});
     };
     auto leave = [&](Script& s) {
-      s.keys.push_back({{kEsc}, text ? "text article closing" : "ANSI page closing"});
-      s.keys.push_back({{kEsc}, "menu closing"});
+      s.keys.push_back({{pc::kKeyEsc}, text ? "text article closing" : "ANSI page closing"});
+      s.keys.push_back({{pc::kKeyEsc}, "menu closing"});
     };
     Script s;
     to_item(s);

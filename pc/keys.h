@@ -36,6 +36,9 @@ inline constexpr std::uint8_t kScanInsert = 0x52;
 inline constexpr std::uint8_t kScanDelete = 0x53;
 inline constexpr std::uint8_t kScanF11 = 0x85;  // the enhanced keyboard's F11 and F12
 inline constexpr std::uint8_t kScanF12 = 0x86;
+// The enhanced keyboard's additions have scan codes from 85h on; INT 16h
+// function 10h returns them, while the older function 00h drops them.
+inline constexpr std::uint8_t kFirstEnhancedScan = 0x85;
 inline constexpr int kFunctionKeys = 10;  // F1-F10 have consecutive codes
 
 // The keys a display can name, whatever it calls them.

@@ -6,34 +6,7 @@
 namespace picshow {
 namespace {
 
-struct DisplayMode {
-  std::uint8_t bios_mode = 0;
-  std::uint16_t lines = 0;
-  std::uint16_t bytes_per_line = 0;
-  std::uint16_t segment = 0;
-  // Lines interleave over this many banks, 2000h bytes apart.
-  std::uint16_t banks = 1;
-};
-
-constexpr std::uint16_t kBankBytes = 0x2000;
-constexpr DisplayMode kCgaMode{0x06, 200, 80, kColourSegment, 2};
-constexpr DisplayMode kEgaMode{0x10, 350, 80, kGraphicsSegment, 1};
-constexpr DisplayMode kVgaPlanarMode{0x12, 480, 80, kGraphicsSegment, 1};
-constexpr DisplayMode kVgaByteMode{0x13, 200, 320, kGraphicsSegment, 1};
-// Not a BIOS mode: the card is programmed directly.
-constexpr DisplayMode kHerculesMode{0x00, 348, 90, kMonoSegment, 4};
-
-constexpr std::uint8_t kHerculesGraphicsControl = 0x02;
-constexpr std::uint8_t kHerculesTextControl = 0x20;  // text, blinking allowed
-constexpr std::uint8_t kAllowGraphics = 0x01;
-constexpr std::uint8_t kForbidGraphics = 0x00;
-constexpr std::uint16_t kHerculesPageWords = 0x4000;
-constexpr std::uint16_t kBlankCell = 0x0720;
-constexpr std::uint16_t kTextPageWords = 0x2000;
-constexpr std::uint8_t kMonoTextMode = 0x07;
-constexpr std::uint8_t kColourTextMode = 0x03;
 constexpr std::uint16_t kSetPaletteRegister = 0x1000;
-constexpr std::uint8_t kVideoInt = 0x10;
 
 void FillLineOffsets(Program& program, const DisplayMode& mode) {
   for (std::uint16_t y = 0; y < mode.lines; ++y) {
@@ -58,7 +31,7 @@ std::uint8_t GunBits(std::uint8_t component, std::uint8_t one_third, std::uint8_
 
 void WaitForRetraceBit(Program& program, bool set) {
   for (std::uint32_t poll = 0; poll < kRetracePolls; ++poll) {
-    if (((program.pc->In(kMonoStatusPort) & kRetraceBit) != 0) == set) return;
+    if (((program.pc->In(pc::kMonoStatusPort) & pc::kVerticalSyncBit) != 0) == set) return;
   }
 }
 
@@ -99,7 +72,7 @@ bool SetUpMode(Program& program) {
       return true;
     case kHercules:
       if (planes != 1) return false;
-      program.pc->Out(kHerculesConfigPort, kAllowGraphics);
+      program.pc->Out(pc::kHerculesConfigPort, pc::kAllowGraphics);
       ProgramHercules(program, kHerculesGraphicsControl, kHerculesGraphicsTable, 0x0000, kHerculesPageWords);
       FillLineOffsets(program, kHerculesMode);
       StoreModeValues(program, kHerculesMode);
@@ -112,20 +85,20 @@ bool SetUpMode(Program& program) {
 void ProgramHercules(Program& program, std::uint8_t mode_control, std::uint16_t crtc_table, std::uint16_t fill_word,
                      std::uint16_t fill_words) {
   pc::PcBus& pc = *program.pc;
-  pc.Out(kModeControlPort, mode_control);
+  pc.Out(pc::kModeControlPort, mode_control);
   pc.DisableInterrupts();
   for (std::uint8_t r = 0; r < kCrtcTableBytes; ++r) {
-    pc.Out(kCrtcIndexPort, r);
-    pc.Out(kCrtcDataPort, GetByte(program, static_cast<std::uint16_t>(crtc_table + r)));
+    pc.Out(pc::kCrtcIndexPort, r);
+    pc.Out(pc::kCrtcDataPort, GetByte(program, static_cast<std::uint16_t>(crtc_table + r)));
   }
   for (std::uint32_t word = 0; word < fill_words; ++word) {
-    pc::WriteWord(pc, kMonoSegment, static_cast<std::uint16_t>(2 * word), fill_word);
+    pc::WriteWord(pc, pc::kMonoSegment, static_cast<std::uint16_t>(2 * word), fill_word);
   }
   // Switching on at the end of a retrace keeps the first frame clean; a
   // card whose bit never moves only makes each wait run out.
   WaitForRetraceBit(program, true);
   WaitForRetraceBit(program, false);
-  pc.Out(kModeControlPort, static_cast<std::uint8_t>(mode_control | kVideoEnable));
+  pc.Out(pc::kModeControlPort, static_cast<std::uint8_t>(mode_control | pc::kVideoEnable));
   pc.EnableInterrupts();
 }
 
@@ -136,29 +109,29 @@ void LoadEgaPalette(Program& program) {
     registers.bx = pc::MakeWord(
         EgaColourOf(PaletteComponent(program, i, 0), PaletteComponent(program, i, 1), PaletteComponent(program, i, 2)),
         i);
-    program.pc->Interrupt(kVideoInt, registers);
+    program.pc->Interrupt(pc::kVideoInt, registers);
   }
 }
 
 void LoadDacPalette(Program& program) {
   pc::PcBus& pc = *program.pc;
-  pc.Out(kDacPixelMaskPort, 0xFF);
+  pc.Out(pc::kDacPixelMaskPort, 0xFF);
   for (int i = 0; i < kPaletteEntries; ++i) {
-    pc.Out(kDacWriteIndexPort, static_cast<std::uint8_t>(i));
+    pc.Out(pc::kDacWriteIndexPort, static_cast<std::uint8_t>(i));
     for (int component = 0; component < 3; ++component) {
-      pc.Out(kDacDataPort, static_cast<std::uint8_t>(PaletteComponent(program, i, component) >> 2));
+      pc.Out(pc::kDacDataPort, static_cast<std::uint8_t>(PaletteComponent(program, i, component) >> 2));
     }
   }
 }
 
 void RestoreTextMode(Program& program) {
   if (Get(program, kAdapterKind) == kHercules) {
-    program.pc->Out(kHerculesConfigPort, kForbidGraphics);
-    ProgramHercules(program, kHerculesTextControl, kHerculesTextTable, kBlankCell, kTextPageWords);
-    SetBiosMode(program, kMonoTextMode);
+    program.pc->Out(pc::kHerculesConfigPort, kForbidGraphics);
+    ProgramHercules(program, kHerculesTextControl, kHerculesTextTable, pc::kBlankCell, kTextPageWords);
+    SetBiosMode(program, pc::kMonoTextMode);
     return;
   }
-  SetBiosMode(program, kColourTextMode);
+  SetBiosMode(program, pc::kColourTextMode);
 }
 
 }  // namespace picshow

@@ -16,6 +16,20 @@ cpu 8086
 bits 16
 %include "image_layout.inc"
 
+; StoreModeValues copies a mode record's first three words, in order, to
+; the three screen values.
+%if ModeLines != 0 || ModeBytes != 2 || ModeSegment != 4 || ScreenBytesPerLine != ScreenLines + 2 || VideoSegment != ScreenLines + 4
+%error "the mode record and the screen values differ in order"
+%endif
+; LoadDacPalette counts the entries round AH once.
+%if PaletteEntries != 256
+%error "the palette is not 256 entries"
+%endif
+; The text mode restore loads AH 00h with the mode in one MOV AX.
+%if MonoTextMode > 0FFh || ColourTextMode > 0FFh
+%error "a BIOS mode does not fit AL"
+%endif
+
 org CodeStart
 
 Start:
@@ -77,21 +91,21 @@ DetectAdapter:
         les     di, [StateBuffer]       ; the static functionality table
         mov     ah, 0Fh
         int     10h
-        cmp     al, 07h
+        cmp     al, MonoTextMode
         jne     .mode_table
-        test    byte [es:di], 80h       ; byte 0 bit 7: mode 07h
+        test    byte [es:di+MonoTextMarkByte], MonoTextMarkBit
         jnz     .hercules
 .mode_table:
-        ; Kind 9 needs both of its set-up modes, 12h and 13h (byte 2 bits
-        ; 2 and 3); an MCGA has 13h alone. An adapter with the 350-line
-        ; modes 0Fh and 10h is an EGA; anything else is taken for a CGA.
-        mov     al, [es:di+2]
-        and     al, 0Ch
-        cmp     al, 0Ch
+        ; Kind 9 needs both of its set-up modes, 12h and 13h; an MCGA has
+        ; 13h alone. An adapter with the 350-line modes 0Fh and 10h is an
+        ; EGA; anything else is taken for a CGA.
+        mov     al, [es:di+VgaMarksByte]
+        and     al, VgaMarksBit
+        cmp     al, VgaMarksBit
         je      .vga
-        test    byte [es:di+2], 01h
+        test    byte [es:di+EgaColourMarkByte], EgaColourMarkBit
         jz      .cga
-        test    byte [es:di+1], 80h
+        test    byte [es:di+EgaMonoMarkByte], EgaMonoMarkBit
         jz      .cga
         mov     ax, KindEga
         ret
@@ -101,7 +115,7 @@ DetectAdapter:
 .no_state:                              ; a video ROM without the state service
         mov     ah, 0Fh
         int     10h
-        cmp     al, 07h
+        cmp     al, MonoTextMode
         je      .hercules
         mov     ax, KindEga
         ret
@@ -170,26 +184,11 @@ MemoryPresent:
         ret
 
 ; ---------------------------------------------------------------------
-; The display modes: lines, bytes a line (of one plane), video segment,
-; then the bank interleave as a shift and a mask (banks 2000h apart), and
-; the BIOS mode.
-ModeLines       equ 0
-ModeBytes       equ 2
-ModeSegment     equ 4
-ModeBankShift   equ 6
-ModeBankMask    equ 8
-ModeBios        equ 10
-
-CgaMode:        dw 200, 80, ColourSegment, 1, 1
-                db 06h
-EgaMode:        dw 350, 80, GraphicsSegment, 0, 0
-                db 10h
-VgaPlanarMode:  dw 480, 80, GraphicsSegment, 0, 0
-                db 12h
-VgaByteMode:    dw 200, 320, GraphicsSegment, 0, 0
-                db 13h
-HerculesMode:   dw 348, 90, MonoSegment, 2, 3
-                db 0                    ; programmed directly, no BIOS mode
+; The display modes (CgaMode, EgaMode, VgaPlanarMode, VgaByteMode and
+; HerculesMode, which has no BIOS mode): lines, bytes a line (of one
+; plane), video segment, then the bank interleave as a shift and a mask,
+; and the BIOS mode, at the Mode... offsets.
+        DisplayModeTable
 
 ; SetUpMode: CF clear with the mode set, the line table filled and the
 ; colours loaded; CF set, the screen untouched, when AdapterKind cannot
@@ -238,12 +237,12 @@ SetUpMode:
         cmp     cx, 1
         jne     .refuse
         mov     dx, HerculesConfigPort
-        mov     al, 01h                 ; graphics allowed, page 1 not
+        mov     al, AllowGraphics       ; graphics allowed, page 1 not
         out     dx, al
-        mov     al, 02h                 ; graphics, video off
+        mov     al, HerculesGraphicsControl ; graphics, video off
         mov     si, HerculesGraphicsTable
         xor     bx, bx
-        mov     cx, 4000h               ; the whole first page, 32 KB
+        mov     cx, HerculesPageWords   ; the whole first page
         call    ProgramHercules
         mov     si, HerculesMode
         call    FillLineOffsets
@@ -286,7 +285,7 @@ FillLineOffsets:
         mul     word [si+ModeBytes]
         mov     dx, bx
         and     dx, [si+ModeBankMask]
-        mov     cl, 13                  ; banks lie 2000h apart
+        mov     cl, BankShift           ; banks lie 2000h apart
         shl     dx, cl
         add     ax, dx
         mov     [di], ax
@@ -306,15 +305,14 @@ ProgramHercules:
         out     dx, al
         push    ax
         cli
-        mov     dx, CrtcIndexPort
         xor     ah, ah
 .register:
+        mov     dx, CrtcIndexPort
         mov     al, ah
         out     dx, al
-        inc     dx
+        mov     dx, CrtcDataPort
         lodsb
         out     dx, al
-        dec     dx
         inc     ah
         cmp     ah, CrtcTableBytes
         jb      .register
@@ -324,12 +322,12 @@ ProgramHercules:
         mov     ax, bx
         rep     stosw
         mov     dx, MonoStatusPort
-        mov     cx, 0FFFFh
+        mov     cx, RetracePolls
 .until_set:
         in      al, dx
         test    al, RetraceBit
         loopz   .until_set
-        mov     cx, 0FFFFh
+        mov     cx, RetracePolls
 .until_clear:
         in      al, dx
         test    al, RetraceBit
@@ -389,7 +387,7 @@ LoadDacPalette:
         mov     dx, DacWriteIndexPort
         mov     al, ah
         out     dx, al
-        inc     dx                      ; the data port follows the index port
+        mov     dx, DacDataPort
         mov     cx, 3
 .component:
         lodsb
@@ -407,18 +405,18 @@ RestoreTextMode:
         cmp     word [AdapterKind], KindHercules
         jne     .colour
         mov     dx, HerculesConfigPort
-        xor     al, al                  ; graphics no longer allowed
+        mov     al, ForbidGraphics      ; graphics no longer allowed
         out     dx, al
-        mov     al, 20h                 ; text, blinking allowed, video off
+        mov     al, HerculesTextControl ; text, blinking allowed, video off
         mov     si, HerculesTextTable
-        mov     bx, 0720h               ; blanks in attribute 07h
-        mov     cx, 2000h
+        mov     bx, BlankCell
+        mov     cx, TextPageWords
         call    ProgramHercules
-        mov     ax, 0007h
+        mov     ax, MonoTextMode        ; BIOS: set mode (AH 00h)
         int     10h
         ret
 .colour:
-        mov     ax, 0003h
+        mov     ax, ColourTextMode      ; BIOS: set mode (AH 00h)
         int     10h
         ret
 
@@ -496,7 +494,7 @@ PaintPicture:
         shl     bl, 1
         cmp     bl, 10h
         jb      .plane
-        mov     bl, 0Fh
+        mov     bl, AllPlanes
         call    SetMapMask
 .advance:
         mov     ax, [SourceSegment]
@@ -512,7 +510,7 @@ PaintPicture:
         jnz     .line
         jmp     short .done
 .ran_out:
-        mov     bl, 0Fh
+        mov     bl, AllPlanes
         call    SetMapMask
 .done:
         pop     cx
@@ -592,7 +590,7 @@ SetMapMask:
         mov     dx, SequencerIndexPort
         mov     al, MapMaskIndex
         out     dx, al
-        inc     dx
+        mov     dx, SequencerDataPort
         mov     al, bl
         out     dx, al
         pop     dx

@@ -8,7 +8,6 @@
 namespace picshow {
 namespace {
 
-constexpr std::uint8_t kAllPlanes = 0x0F;
 // A line's data must stay below 64 KB - 16 bytes, the room a normalised
 // pointer has; codes that go on longer are taken as data that ran out.
 constexpr std::uint16_t kMaxLineData = 0xFFF0;
@@ -94,8 +93,8 @@ void WorkOutDataStart(Program& program) {
 }
 
 void SetMapMask(Program& program, std::uint8_t mask) {
-  program.pc->Out(kSequencerIndexPort, kMapMaskIndex);
-  program.pc->Out(kSequencerDataPort, mask);
+  program.pc->Out(pc::kSequencerIndexPort, pc::kMapMaskRegister);
+  program.pc->Out(pc::kSequencerDataPort, mask);
 }
 
 std::optional<FarPointer> DrawPlaneLine(Program& program, FarPointer source, FarPointer destination) {
@@ -139,7 +138,7 @@ void PaintPicture(Program& program) {
         read = DrawPlaneLine(program, *read, destination);
         if (!read) break;
       }
-      SetMapMask(program, kAllPlanes);
+      SetMapMask(program, pc::kAllPlanes);
     }
     if (!read) return;  // the data ran out
 

@@ -1,33 +1,18 @@
 // The BIOS and DOS calls the picture program makes, each one INT with its
-// registers, and the ports it programs.
+// registers. The ports and memory it programs are the machine's
+// (pc/machine/*.h), named there once.
 #pragma once
 
 #include <cstdint>
 
+#include "pc/machine/bus.h"
+#include "pc/machine/hercules_card.h"
+#include "pc/machine/vga_dac.h"
+#include "pc/machine/vga_sequencer.h"
+#include "pc/machine/video.h"
 #include "picshow/program_image.h"
 
 namespace picshow {
-
-inline constexpr std::uint16_t kVideoRomSegment = 0xC000;
-inline constexpr std::uint16_t kOptionRomSignature = 0xAA55;  // bytes 55h AAh
-inline constexpr std::uint16_t kMonoSegment = 0xB000;
-inline constexpr std::uint16_t kColourSegment = 0xB800;
-inline constexpr std::uint16_t kGraphicsSegment = 0xA000;
-
-inline constexpr std::uint16_t kCrtcIndexPort = 0x3B4;
-inline constexpr std::uint16_t kCrtcDataPort = 0x3B5;
-inline constexpr std::uint16_t kModeControlPort = 0x3B8;
-inline constexpr std::uint16_t kMonoStatusPort = 0x3BA;
-inline constexpr std::uint16_t kHerculesConfigPort = 0x3BF;
-inline constexpr std::uint8_t kRetraceBit = 0x80;  // Hercules status: vertical sync
-inline constexpr std::uint8_t kVideoEnable = 0x08;
-
-inline constexpr std::uint16_t kDacPixelMaskPort = 0x3C6;
-inline constexpr std::uint16_t kDacWriteIndexPort = 0x3C8;
-inline constexpr std::uint16_t kDacDataPort = 0x3C9;
-inline constexpr std::uint16_t kSequencerIndexPort = 0x3C4;
-inline constexpr std::uint16_t kSequencerDataPort = 0x3C5;
-inline constexpr std::uint8_t kMapMaskIndex = 0x02;
 
 // INT 10h function 00h.
 void SetBiosMode(Program& program, std::uint8_t mode);

@@ -28,3 +28,11 @@ add_test(NAME DisplayProgram.TheBuildStopsWhenTheCodeOutgrowsItsArea
   COMMAND ${CMAKE_COMMAND} -DCHECK=${PROJECT_SOURCE_DIR}/tools/display_program.cmake
           -DLAYOUT=${CMAKE_BINARY_DIR}/generated/image_layout.inc -DSCRATCH=${CMAKE_BINARY_DIR}/tests
           -P ${CMAKE_CURRENT_LIST_FILE})
+
+add_test(NAME DisplayProgram.EveryValueOfTheLayoutIncludeReachesTheProgram
+  COMMAND ${CMAKE_COMMAND} -DNASM=${ZAVOVU_NASM} -DSOURCE=${PROJECT_SOURCE_DIR}/picshow/display_program.asm
+          -DLAYOUT=${CMAKE_BINARY_DIR}/generated/image_layout.inc
+          -DPROGRAM=${CMAKE_BINARY_DIR}/generated/display_program.bin -DSCRATCH=${CMAKE_BINARY_DIR}/tests
+          -P ${CMAKE_CURRENT_LIST_DIR}/display_program_plant.cmake)
+zavovu_test_kind(unit DisplayProgram.TheBuildStopsWhenTheCodeOutgrowsItsArea
+  DisplayProgram.EveryValueOfTheLayoutIncludeReachesTheProgram)

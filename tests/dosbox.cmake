@@ -15,7 +15,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(mcga_bios DEPENDS ${ZAVOVU_MCGA_BIOS})
 
-zavovu_test(dosbox_matrix_tests
+zavovu_test(dosbox_matrix_tests KIND dosbox
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/dosbox_matrix_test.cpp
   LIBS dosbox_driver picture_builder run_program)
 target_compile_definitions(dosbox_matrix_tests PRIVATE

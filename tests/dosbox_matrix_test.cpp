@@ -17,6 +17,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <semaphore>
 #include <sstream>
 #include <thread>
@@ -289,6 +290,10 @@ std::string Difference(const pc::PixelFrame& dosbox, const pc::PixelFrame& ours)
   return text;
 }
 
+std::string Name(const MatrixCase& c) {
+  return std::string(c.image) + " on " + c.machine + " (PC_ADAPTER=" + c.adapter + ")";
+}
+
 struct CaseResult {
   std::string problems;  // empty when DOSBox and ours agree
   std::string cannot_run;
@@ -383,14 +388,22 @@ TEST(DosboxMatrix, TheDisplayProgramPaintsWhatPicshowPaints) {
   std::counting_semaphore<64> slots(std::min(parallel, 64u));
   const auto started = std::chrono::steady_clock::now();
   std::vector<std::future<CaseResult>> runs;
+  // A failed case says so as soon as it ends, so its report is there even
+  // if something later holds the test up past its time limit.
+  std::mutex report_lock;
   int n = 0;
   for (const MatrixCase& c : kCases) {
     const std::string folder = base + "/" + std::to_string(n++) + "-" + c.machine;
     const Bytes& exe = images.at(c.image);
-    runs.push_back(std::async(std::launch::async, [&slots, &c, &exe, folder] {
+    runs.push_back(std::async(std::launch::async, [&slots, &report_lock, &c, &exe, folder] {
       slots.acquire();
       CaseResult result = RunCase(c, exe, folder);
       slots.release();
+      if (!result.problems.empty()) {
+        const std::lock_guard<std::mutex> hold(report_lock);
+        std::cout << "DOSBox matrix: " << Name(c) << " failed, files in " << result.folder << ":" << result.problems
+                  << std::endl;
+      }
       return result;
     }));
   }
@@ -404,8 +417,7 @@ TEST(DosboxMatrix, TheDisplayProgramPaintsWhatPicshowPaints) {
   for (std::size_t i = 0; i < results.size(); ++i) {
     const MatrixCase& c = kCases[i];
     if (!results[i].cannot_run.empty()) GTEST_SKIP() << "DOSBox cannot run here: " << results[i].cannot_run;
-    EXPECT_EQ(results[i].problems, "") << c.image << " on " << c.machine << " (PC_ADAPTER=" << c.adapter
-                                       << "), files in " << results[i].folder << ":" << results[i].problems;
+    EXPECT_EQ(results[i].problems, "") << Name(c) << ", files in " << results[i].folder << ":" << results[i].problems;
     all_passed = all_passed && results[i].problems.empty();
   }
   if (all_passed) fs::remove_all(base);

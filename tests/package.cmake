@@ -2,4 +2,5 @@
 if(ZAVOVU_PACKAGING)
   add_test(NAME Package.DebBuildsUnpacksAndRunsFromAnyDirectory
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${CMAKE_BINARY_DIR})
+  zavovu_test_kind(program Package.DebBuildsUnpacksAndRunsFromAnyDirectory)
 endif()

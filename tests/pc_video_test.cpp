@@ -3,6 +3,10 @@
 // picture each mode puts on the monitor.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "pc/machine/dos_loader.h"
 #include "pc/machine/machine.h"
 #include "pc/machine/video_bios.h"
@@ -28,6 +32,12 @@ TEST(VgaDac, WriteIndexThenThreeComponentsPerEntryAndThePixelMask) {
   pc.Out(0x3C7, 201);
   EXPECT_EQ(pc.In(0x3C9), 1);
   EXPECT_EQ(pc.In(0x3C9), 2);
+  // One address register: a read index fetches its entry and steps on, so
+  // data written next lands one entry further.
+  pc.Out(0x3C7, 200);
+  for (const int v : {5, 6, 7}) pc.Out(0x3C9, static_cast<std::uint8_t>(v));
+  EXPECT_EQ(pc::DacColour(pc.video().dac, 200), 0xFF0082u) << "the read entry is left alone";
+  EXPECT_EQ(pc::DacColour(pc.video().dac, 201), 0x14181Cu) << "the next one takes the write";
   pc.Out(0x3C6, 0x0F);
   EXPECT_EQ(pc::DacColour(pc.video().dac, 0xF1), pc::DacColour(pc.video().dac, 0x01)) << "masked to the low four bits";
   // An EGA has no DAC: the ports float.
@@ -146,6 +156,44 @@ TEST(PcMachine, KeyWaitShowsTheScreenAndTakesOneWholeKey) {
   registers.ax = 0;
   EXPECT_THROW(pc.Interrupt(0x16, registers), ProgramExit) << "no keys left";
   EXPECT_TRUE(console.console().AttachedText()) << "text modes attach their text";
+}
+
+TEST(PcMachine, KeyboardFunctionsAnswerAsAnEnhancedBiosDoes) {
+  // Function 00h drops the enhanced keyboard's additions (F11 85h, F12
+  // 86h) and waits on; function 10h returns them. A lone E0h is a
+  // character (alpha), not a prefix.
+  struct Case {
+    std::uint8_t function;
+    std::vector<std::uint8_t> keys;
+    std::vector<std::uint16_t> answers;  // AX of each read until the keys run out
+  };
+  const std::vector<Case> cases = {
+      {0x00, {0x00, 0x85, 'x'}, {'x'}},
+      {0x00, {0x00, 0x86, 0x00, 0x48}, {0x4800}},
+      {0x00, {0x00, 0x85, 0x00, 0x86}, {}},
+      {0x00, {0x00, 0x3B, 0x00, 0x44, 0x00, 0x0F}, {0x3B00, 0x4400, 0x0F00}},
+      {0x10, {0x00, 0x85, 0x00, 0x86, 0x00, 0x3B}, {0x8500, 0x8600, 0x3B00}},
+      {0x00, {0xE0, 'x'}, {0x00E0, 'x'}},
+      {0x10, {0xE0, 0x00, 0x48}, {0x00E0, 0x4800}},
+  };
+  for (const Case& c : cases) {
+    HeadlessConsole console(c.keys);
+    platform::MachineConsole display(console);
+    pc::PcMachine pc(Named("vga"), display);
+    std::vector<std::uint16_t> answers;
+    try {
+      for (;;) {
+        pc::CpuRegisters registers;
+        registers.ax = static_cast<std::uint16_t>(c.function << 8);
+        pc.Interrupt(0x16, registers);
+        answers.push_back(registers.ax);
+      }
+    } catch (const ProgramExit&) {
+    }
+    std::string keys;
+    for (const std::uint8_t key : c.keys) keys += " " + std::to_string(key);
+    EXPECT_EQ(answers, c.answers) << "function " << int{c.function} << ", keys" << keys;
+  }
 }
 
 TEST(PcMachine, DosWritesDollarStringsAndExitsWithTheirReport) {

@@ -5,4 +5,5 @@ zavovu_test(platform_tests
     ${CMAKE_CURRENT_LIST_DIR}/key_buffer_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snapshot_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_damage_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/wait_clock_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/wait_clock_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/write_fully_test.cpp)

@@ -1,6 +1,6 @@
-# The browser build tested in the system's Chromium: the site (preset web,
-# built into build-web/ by this build), puppeteer-core from tests/web's
-# lock file, and the native programs for the headless pictures to match.
+# The browser build tested in the system's Chromium: the site, puppeteer-core
+# from tests/web's lock file, and the native programs for the headless
+# pictures to match.
 
 # The page's key names through the window's translation, natively.
 zavovu_test(browser_keys_tests
@@ -13,45 +13,55 @@ if(ZAVOVU_SANITIZE)
 endif()
 
 find_program(ZAVOVU_NODE node)
-find_program(ZAVOVU_NPM npm)
 find_program(ZAVOVU_EMCC emcc)
-if(NOT ZAVOVU_NODE OR NOT ZAVOVU_NPM OR NOT ZAVOVU_EMCC)
-  message(WARNING "Browser tests need node, npm and emscripten: run scripts/install-packages")
+if(NOT ZAVOVU_NODE OR NOT ZAVOVU_EMCC)
+  message(WARNING "Browser tests need node and emscripten: run scripts/install-packages")
+  return()
 endif()
 
-set(web_site_dir ${PROJECT_SOURCE_DIR}/build-web/site)
-# The web build has its own preset and build folder; this keeps it current.
-add_custom_target(web_site ALL
-  COMMAND ${CMAKE_COMMAND} --preset web > ${CMAKE_BINARY_DIR}/web-configure.log
-  COMMAND ${CMAKE_COMMAND} --build --preset web
-  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  COMMENT "Building the browser site in build-web/site"
-  VERBATIM)
+# The site, built by emscripten in a tree of its own beside this one, with
+# this build's own tools and data files and its warnings as errors. Its
+# toolchain lies with emcc, in emscripten's own tree.
+get_filename_component(emscripten_root ${ZAVOVU_EMCC} REALPATH)
+get_filename_component(emscripten_root ${emscripten_root} DIRECTORY)
+set(web_dir ${CMAKE_BINARY_DIR}/web)
+set(web_site_dir ${web_dir}/site)
+if(CMAKE_GENERATOR MATCHES "Make")
+  set(web_build_command $(MAKE))
+else()
+  # A build of its own under this one: a few jobs, beside this build's.
+  set(web_build_command ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel 4)
+endif()
+include(ExternalProject)
+ExternalProject_Add(web_site
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${web_dir}
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${emscripten_root}/cmake/Modules/Platform/Emscripten.cmake
+             -DCMAKE_BUILD_TYPE=MinSizeRel
+             -DZAVOVU_HOST_BUILD=${CMAKE_BINARY_DIR} -DZAVOVU_WERROR=${ZAVOVU_WERROR}
+             -DZAVOVU_STRICT_WARNINGS=${ZAVOVU_STRICT_WARNINGS}
+  BUILD_COMMAND ${web_build_command}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  DEPENDS embed_bytes artpack datafile picture_image)
 
-# The test tools, installed from the lock file into the build folder; the
-# browser is the system's, never downloaded.
-set(web_tests_dir ${CMAKE_BINARY_DIR}/web-tests)
-set(web_lock ${PROJECT_SOURCE_DIR}/tests/web/package-lock.json)
-add_custom_command(
-  OUTPUT ${web_tests_dir}/node_modules/.package-lock.json
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_tests_dir}
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tests/web/package.json ${web_lock} ${web_tests_dir}
-  COMMAND ${CMAKE_COMMAND} -E env PUPPETEER_SKIP_DOWNLOAD=1 PUPPETEER_SKIP_CHROME_DOWNLOAD=1
-          ${ZAVOVU_NPM} ci --no-audit --no-fund --loglevel=error
-  WORKING_DIRECTORY ${web_tests_dir}
-  DEPENDS ${PROJECT_SOURCE_DIR}/tests/web/package.json ${web_lock}
-  COMMENT "Installing the browser test tools (npm ci)"
-  VERBATIM)
-add_custom_target(web_test_tools ALL DEPENDS ${web_tests_dir}/node_modules/.package-lock.json)
+# The test tools come from tests/web's lock file, installed with the test
+# packages (scripts/install-packages); the browser is the system's.
+set(web_modules ${PROJECT_SOURCE_DIR}/tests/web/node_modules)
+if(NOT EXISTS ${web_modules}/puppeteer-core)
+  message(WARNING "Browser tests need ${web_modules}: run scripts/install-packages")
+endif()
 
+# Pictures the tests leave for a look.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/web-tests)
 foreach(web_test screens blink timing page readable)
   add_test(NAME web_${web_test}
     COMMAND ${ZAVOVU_NODE} ${PROJECT_SOURCE_DIR}/tests/web/${web_test}.test.cjs
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(web_${web_test} PROPERTIES
     SKIP_RETURN_CODE 77
-    TIMEOUT 600
     # One Chromium at a time: the timing tests measure wall time.
     RESOURCE_LOCK chromium
-    ENVIRONMENT "ZAVOVU_SITE=${web_site_dir};ZAVOVU_BIN=${ZAVOVU_BIN_DIR};ZAVOVU_TOOLS=${CMAKE_BINARY_DIR}/tools;ZAVOVU_WEB_MODULES=${web_tests_dir}/node_modules;ZAVOVU_WEB_OUT=${CMAKE_BINARY_DIR}/web-tests")
+    ENVIRONMENT "ZAVOVU_SITE=${web_site_dir};ZAVOVU_BIN=${ZAVOVU_BIN_DIR};ZAVOVU_TOOLS=${CMAKE_BINARY_DIR}/tools;ZAVOVU_WEB_MODULES=${web_modules};ZAVOVU_WEB_OUT=${CMAKE_BINARY_DIR}/web-tests")
 endforeach()
+zavovu_test_kind(browser web_screens web_blink web_timing web_page web_readable)

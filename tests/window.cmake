@@ -34,9 +34,10 @@ zavovu_test(window_display_tests KIND window
   ENVIRONMENT ${window_sanitizer_environment})
 # Xvfb draws on the processor, so the window takes its surface there; the
 # same tests again on the texture path that a GPU gets.
+zavovu_kind_properties(window_properties window)
 gtest_discover_tests(window_display_tests TEST_PREFIX "texture_path:"
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests DISCOVERY_TIMEOUT 30
-  PROPERTIES ENVIRONMENT "${window_sanitizer_environment};PC_WINDOW_PRESENT=texture")
+  PROPERTIES ${window_properties} ENVIRONMENT "${window_sanitizer_environment};PC_WINDOW_PRESENT=texture")
 
 # The window's surface grabbed back against the snapshot picture, on the
 # real title board and menus.

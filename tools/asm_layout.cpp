@@ -1,16 +1,23 @@
 // Writes the NASM include file that gives the 8086 display program the
-// image layout and the ports it programs, from the same headers the C++
-// program and the picture builder use, so the two cannot drift apart.
+// image layout, the ports, segments and modes it programs and its table of
+// display modes, from the same headers the C++ program, the emulated PC and
+// the picture builder use, so the two programs cannot drift apart.
 //
 //   asm_layout OUTPUT.inc
+#include <bit>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "pc/machine/hercules_card.h"
+#include "pc/machine/vga_dac.h"
+#include "pc/machine/vga_sequencer.h"
+#include "pc/machine/video.h"
+#include "pc/video_modes.h"
 #include "picshow/detect_adapter.h"
+#include "picshow/display_modes.h"
 #include "picshow/image_layout.h"
-#include "picshow/pc_services.h"
 #include "picshow/picshow.h"
 
 namespace {
@@ -21,6 +28,21 @@ std::string Hex(unsigned value) {
   return text;
 }
 
+// A mode record as the program reads it: lines, bytes a line, segment,
+// then the bank interleave as a shift and a mask, then the BIOS mode.
+std::string ModeRecord(const char* label, const picshow::DisplayMode& mode) {
+  const unsigned banks = mode.banks;
+  const unsigned shift = static_cast<unsigned>(std::countr_zero(banks));
+  return std::string(label) + ": dw " + Hex(mode.lines) + ", " + Hex(mode.bytes_per_line) + ", " + Hex(mode.segment) +
+         ", " + Hex(shift) + ", " + Hex(banks - 1) + "\n        db " + Hex(mode.bios_mode) + "\n";
+}
+
+constexpr bool PowerOfTwo(unsigned value) { return std::has_single_bit(value); }
+static_assert(PowerOfTwo(picshow::kCgaMode.banks) && PowerOfTwo(picshow::kEgaMode.banks) &&
+                  PowerOfTwo(picshow::kVgaPlanarMode.banks) && PowerOfTwo(picshow::kVgaByteMode.banks) &&
+                  PowerOfTwo(picshow::kHerculesMode.banks) && PowerOfTwo(picshow::kBankBytes),
+              "the program finds a line's bank with a shift and a mask");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,7 +51,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   using namespace picshow;
-  std::string out = "; Made by asm_layout from picshow/image_layout.h and picshow/pc_services.h; do not edit.\n";
+  std::string out =
+      "; Made by asm_layout from picshow/image_layout.h, picshow/display_modes.h and pc/machine/*.h; do not edit.\n";
   auto equ = [&out](const char* name, unsigned value) { out += std::string(name) + " equ " + Hex(value) + "\n"; };
 
   out += "\n; The picture header and the fixed parts of the image.\n";
@@ -81,21 +104,60 @@ int main(int argc, char** argv) {
   equ("WrongCardExitCode", kWrongCardExitCode);
 
   out += "\n; Memory and ports.\n";
-  equ("VideoRomSegment", kVideoRomSegment);
-  equ("OptionRomSignature", kOptionRomSignature);
-  equ("MonoSegment", kMonoSegment);
-  equ("ColourSegment", kColourSegment);
-  equ("GraphicsSegment", kGraphicsSegment);
-  equ("CrtcIndexPort", kCrtcIndexPort);
-  equ("ModeControlPort", kModeControlPort);
-  equ("MonoStatusPort", kMonoStatusPort);
-  equ("HerculesConfigPort", kHerculesConfigPort);
-  equ("RetraceBit", kRetraceBit);
-  equ("VideoEnable", kVideoEnable);
-  equ("DacPixelMaskPort", kDacPixelMaskPort);
-  equ("DacWriteIndexPort", kDacWriteIndexPort);
-  equ("SequencerIndexPort", kSequencerIndexPort);
-  equ("MapMaskIndex", kMapMaskIndex);
+  equ("VideoRomSegment", pc::kVideoRomSegment);
+  equ("OptionRomSignature", pc::kOptionRomSignature);
+  equ("MonoSegment", pc::kMonoSegment);
+  equ("ColourSegment", pc::kColourSegment);
+  equ("CrtcIndexPort", pc::kCrtcIndexPort);
+  equ("CrtcDataPort", pc::kCrtcDataPort);
+  equ("ModeControlPort", pc::kModeControlPort);
+  equ("MonoStatusPort", pc::kMonoStatusPort);
+  equ("HerculesConfigPort", pc::kHerculesConfigPort);
+  equ("RetraceBit", pc::kVerticalSyncBit);
+  equ("VideoEnable", pc::kVideoEnable);
+  equ("AllowGraphics", pc::kAllowGraphics);
+  equ("ForbidGraphics", kForbidGraphics);
+  equ("HerculesGraphicsControl", kHerculesGraphicsControl);
+  equ("HerculesTextControl", kHerculesTextControl);
+  equ("HerculesPageWords", kHerculesPageWords);
+  equ("TextPageWords", kTextPageWords);
+  equ("RetracePolls", kRetracePolls);
+  equ("BlankCell", pc::kBlankCell);
+  equ("DacPixelMaskPort", pc::kDacPixelMaskPort);
+  equ("DacWriteIndexPort", pc::kDacWriteIndexPort);
+  equ("DacDataPort", pc::kDacDataPort);
+  equ("SequencerIndexPort", pc::kSequencerIndexPort);
+  equ("SequencerDataPort", pc::kSequencerDataPort);
+  equ("MapMaskIndex", pc::kMapMaskRegister);
+  equ("AllPlanes", pc::kAllPlanes);
+
+  out += "\n; BIOS modes and their marks in the static functionality table.\n";
+  equ("ColourTextMode", pc::kColourTextMode);
+  equ("MonoTextMode", pc::kMonoTextMode);
+  auto mark = [&equ](const std::string& name, ModeMark m) {
+    equ((name + "Byte").c_str(), static_cast<unsigned>(m.byte));
+    equ((name + "Bit").c_str(), m.bit);
+  };
+  mark("MonoTextMark", kMonoTextMark);
+  mark("EgaMonoMark", kEgaMonoMark);
+  mark("EgaColourMark", kEgaColourMark);
+  mark("VgaMarks", kVgaMarks);
+
+  out += "\n; The display modes, as records of these fields.\n";
+  equ("ModeLines", 0);
+  equ("ModeBytes", 2);
+  equ("ModeSegment", 4);
+  equ("ModeBankShift", 6);
+  equ("ModeBankMask", 8);
+  equ("ModeBios", 10);
+  equ("BankShift", static_cast<unsigned>(std::countr_zero(kBankBytes)));
+  out += "%macro DisplayModeTable 0\n";
+  out += ModeRecord("CgaMode", kCgaMode);
+  out += ModeRecord("EgaMode", kEgaMode);
+  out += ModeRecord("VgaPlanarMode", kVgaPlanarMode);
+  out += ModeRecord("VgaByteMode", kVgaByteMode);
+  out += ModeRecord("HerculesMode", kHerculesMode);
+  out += "%endmacro\n";
 
   std::ofstream file(argv[1], std::ios::trunc);
   file << out;

@@ -8,6 +8,12 @@
 
 namespace pc {
 
+// The software interrupts a program calls.
+inline constexpr std::uint8_t kVideoInt = 0x10;
+inline constexpr std::uint8_t kKeyboardInt = 0x16;
+inline constexpr std::uint8_t kTimeInt = 0x1A;
+inline constexpr std::uint8_t kDosInt = 0x21;
+
 // The registers a BIOS or DOS call reads and returns.
 struct CpuRegisters {
   std::uint16_t ax = 0;

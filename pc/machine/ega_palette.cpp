@@ -1,5 +1,7 @@
 #include "pc/machine/ega_palette.h"
 
+#include "pc/video_modes.h"
+
 namespace pc {
 
 void LoadDefaultEgaPalette(EgaPalette& palette, std::uint8_t mode) {
@@ -8,7 +10,7 @@ void LoadDefaultEgaPalette(EgaPalette& palette, std::uint8_t mode) {
   static constexpr std::array<std::uint8_t, 16> kTextColours = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                                                                 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
   for (std::size_t i = 0; i < palette.registers.size(); ++i) {
-    palette.registers[i] = mode == 0x13 ? static_cast<std::uint8_t>(i) : kTextColours[i];
+    palette.registers[i] = mode == kVgaByteMode ? static_cast<std::uint8_t>(i) : kTextColours[i];
   }
 }
 

@@ -4,7 +4,6 @@ namespace pc {
 namespace {
 
 constexpr std::uint8_t kFloatingBus = 0xFF;
-constexpr std::uint8_t kVerticalSync = 0x80;  // Hercules: low during retrace
 constexpr std::uint8_t kVideoDots = 0x08;
 constexpr std::uint8_t kHorizontalDrive = 0x01;
 constexpr std::uint8_t kUnusedHigh = 0x70;  // read back set on the monochrome cards
@@ -43,7 +42,7 @@ std::uint8_t ReadMonoPort(const HerculesCard& card, const MachineProfile& profil
   std::uint8_t status = static_cast<std::uint8_t>(kUnusedHigh | (line_active ? kVideoDots : kHorizontalDrive));
   if (profile.mono_status == MonoStatus::kRetrace) {
     status &= static_cast<std::uint8_t>(~kUnusedHigh);
-    if (now_us % kFramePeriodUs >= kRetraceUs) status |= kVerticalSync;
+    if (now_us % kFramePeriodUs >= kRetraceUs) status |= kVerticalSyncBit;
   }
   return status;
 }

@@ -20,10 +20,13 @@ inline constexpr std::uint16_t kHerculesConfigPort = 0x3BF;
 // Mode control bits.
 inline constexpr std::uint8_t kHerculesGraphics = 0x02;
 inline constexpr std::uint8_t kVideoEnable = 0x08;
+inline constexpr std::uint8_t kTextBlink = 0x20;  // attribute bit 7 blinks
 inline constexpr std::uint8_t kHerculesPage1 = 0x80;
 // Configuration bits.
 inline constexpr std::uint8_t kAllowGraphics = 0x01;
 inline constexpr std::uint8_t kEnablePage1 = 0x02;
+// Status bit 7 on a Hercules card: vertical sync, low during the retrace.
+inline constexpr std::uint8_t kVerticalSyncBit = 0x80;
 
 // A 50 Hz frame; the vertical retrace pulse at its start.
 // The 6845 register values 0-11 for 80x25 text (the monochrome BIOS's) and

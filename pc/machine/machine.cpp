@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pc/keys.h"
 #include "pc/machine/vga_dac.h"
 #include "pc/machine/vga_sequencer.h"
 #include "pc/machine/video_bios.h"
 #include "pc/machine/video_picture.h"
+#include "pc/video_modes.h"
 
 namespace pc {
 namespace {
@@ -16,21 +18,12 @@ constexpr std::uint8_t kFloatingBus = 0xFF;
 // Ticks since midnight at power-on: 04:00 in the morning.
 constexpr std::uint32_t kStartTicks = 4 * 65'543;
 
-constexpr std::uint8_t kVideoVector = 0x10;
-constexpr std::uint8_t kKeyboardVector = 0x16;
-constexpr std::uint8_t kTimeVector = 0x1A;
-constexpr std::uint8_t kDosVector = 0x21;
-
 constexpr std::uint8_t kReadKey = 0x00;
 constexpr std::uint8_t kReadExtendedKey = 0x10;
 constexpr std::uint8_t kReadTicks = 0x00;
 constexpr std::uint8_t kWriteString = 0x09;
 constexpr std::uint8_t kExitWithCode = 0x4C;
 constexpr char kStringEnd = '$';
-
-// Key bytes that announce a scan code follows.
-constexpr std::uint8_t kExtendedPrefix = 0x00;
-constexpr std::uint8_t kExtendedPrefixE0 = 0xE0;
 
 bool IsSequencerPort(std::uint16_t port) { return port == kSequencerIndexPort || port == kSequencerDataPort; }
 
@@ -63,7 +56,7 @@ std::uint8_t PcMachine::In(std::uint16_t port) {
   if (IsSequencerPort(port) && profile.planar_memory) return ReadSequencerPort(video_.sequencer, port);
   if (IsMonoPort(port)) {
     // An EGA or VGA decodes the monochrome ports only while in mode 07h.
-    if (profile.planar_memory && video_.bios_mode != 0x07) return kFloatingBus;
+    if (profile.planar_memory && video_.bios_mode != kMonoTextMode) return kFloatingBus;
     return ReadMonoPort(video_.hercules, profile, port, now_us_);
   }
   return kFloatingBus;
@@ -98,16 +91,16 @@ void PcMachine::WriteByte(std::uint16_t segment, std::uint16_t offset, std::uint
 
 void PcMachine::Interrupt(std::uint8_t vector, CpuRegisters& registers) {
   switch (vector) {
-    case kVideoVector:
+    case kVideoInt:
       CallVideoBios(video_, *this, registers);
       break;
-    case kKeyboardVector:
+    case kKeyboardInt:
       CallKeyboardBios(registers);
       break;
-    case kTimeVector:
+    case kTimeInt:
       CallTimeBios(registers);
       break;
-    case kDosVector:
+    case kDosInt:
       CallDos(registers);
       break;
     default:
@@ -129,11 +122,20 @@ void PcMachine::CallKeyboardBios(CpuRegisters& registers) {
   const std::uint8_t function = HighByte(registers.ax);
   if (function != kReadKey && function != kReadExtendedKey) return;
   Present();
-  const std::uint8_t first = display_.ReadKey();
-  if (first == kExtendedPrefix || first == kExtendedPrefixE0) {
-    registers.ax = MakeWord(display_.ReadKey(), first);  // scan code, no character
-  } else {
-    registers.ax = MakeWord(0, first);
+  for (;;) {
+    // The console gives DOS's bytes: 0 then the scan code for a key without
+    // a character; any other byte is a character (E0h too, alpha in code
+    // page 437). Function 00h predates the enhanced keyboard and drops
+    // the keys it added, F11 and F12 among them.
+    const std::uint8_t first = display_.ReadKey();
+    if (first != kKeyExtended) {
+      registers.ax = MakeWord(0, first);
+      return;
+    }
+    const std::uint8_t scan = display_.ReadKey();
+    if (function == kReadKey && scan >= kFirstEnhancedScan) continue;
+    registers.ax = MakeWord(scan, first);
+    return;
   }
 }
 

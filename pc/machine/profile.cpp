@@ -1,5 +1,7 @@
 #include "pc/machine/profile.h"
 
+#include "pc/video_modes.h"
+
 namespace pc {
 namespace {
 
@@ -12,7 +14,8 @@ MachineProfile VgaProfile() {
   p.state_service = true;
   // Modes 00h-07h, 0Dh-0Fh, 10h-13h.
   p.mode_table = {0xFF, 0xE0, 0x0F};
-  p.settable_modes = ModeBit(0x03) | ModeBit(0x06) | ModeBit(0x07) | ModeBit(0x10) | ModeBit(0x12) | ModeBit(0x13);
+  p.settable_modes = ModeBit(kColourTextMode) | ModeBit(kCgaGraphicsMode) | ModeBit(kMonoTextMode) |
+                     ModeBit(kEgaGraphicsMode) | ModeBit(kVgaPlanarMode) | ModeBit(kVgaByteMode);
   p.planar_memory = true;
   p.dac = true;
   p.mono_memory_bytes = 32 * kKilobyte;
@@ -26,7 +29,8 @@ MachineProfile EgaProfile() {
   p.name = "ega";
   p.state_service = false;  // the state service came with the PS/2 BIOS
   p.mode_table = {};
-  p.settable_modes = ModeBit(0x03) | ModeBit(0x06) | ModeBit(0x07) | ModeBit(0x10);
+  p.settable_modes =
+      ModeBit(kColourTextMode) | ModeBit(kCgaGraphicsMode) | ModeBit(kMonoTextMode) | ModeBit(kEgaGraphicsMode);
   p.dac = false;
   return p;
 }
@@ -34,7 +38,7 @@ MachineProfile EgaProfile() {
 MachineProfile CgaProfile() {
   MachineProfile p;
   p.name = "cga";
-  p.settable_modes = ModeBit(0x03) | ModeBit(0x06);
+  p.settable_modes = ModeBit(kColourTextMode) | ModeBit(kCgaGraphicsMode);
   p.colour_memory_bytes = 16 * kKilobyte;
   return p;
 }
@@ -50,7 +54,7 @@ MachineProfile McgaProfile() {
   p.state_service = true;
   // Modes 00h-06h, 11h and 13h.
   p.mode_table = {0x7F, 0x00, 0x0A};
-  p.settable_modes = ModeBit(0x03) | ModeBit(0x06);
+  p.settable_modes = ModeBit(kColourTextMode) | ModeBit(kCgaGraphicsMode);
   p.dac = true;
   p.colour_memory_bytes = 32 * kKilobyte;
   return p;
@@ -59,8 +63,8 @@ MachineProfile McgaProfile() {
 MachineProfile HerculesProfile() {
   MachineProfile p;
   p.name = "hercules";
-  p.settable_modes = ModeBit(0x07);
-  p.start_mode = 0x07;
+  p.settable_modes = ModeBit(kMonoTextMode);
+  p.start_mode = kMonoTextMode;
   p.mono_memory_bytes = 64 * kKilobyte;
   p.mono_status = MonoStatus::kRetrace;
   p.hercules = true;
@@ -70,8 +74,8 @@ MachineProfile HerculesProfile() {
 MachineProfile MonoProfile() {
   MachineProfile p;
   p.name = "mono";
-  p.settable_modes = ModeBit(0x07);
-  p.start_mode = 0x07;
+  p.settable_modes = ModeBit(kMonoTextMode);
+  p.start_mode = kMonoTextMode;
   p.mono_memory_bytes = 4 * kKilobyte;
   p.mono_status = MonoStatus::kSteady;
   return p;

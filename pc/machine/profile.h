@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "pc/video_modes.h"
+
 namespace pc {
 
 // What answers a read of port 3BAh.
@@ -28,7 +30,7 @@ struct MachineProfile {
   std::array<std::uint8_t, 3> mode_table{};
   // The modes INT 10h function 00h sets, bit n for mode n (00h to 13h).
   std::uint32_t settable_modes = 0;
-  std::uint8_t start_mode = 0x03;
+  std::uint8_t start_mode = kColourTextMode;
   // EGA/VGA: four 64 KB planes behind A000h, the sequencer and the
   // sixteen palette registers. VGA adds the DAC.
   bool planar_memory = false;

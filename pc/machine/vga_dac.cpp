@@ -1,6 +1,7 @@
 #include "pc/machine/vga_dac.h"
 
 #include "pc/machine/ega_palette.h"
+#include "pc/video_modes.h"
 
 namespace pc {
 namespace {
@@ -24,8 +25,13 @@ void WriteDacPort(VgaDac& dac, std::uint16_t port, std::uint8_t value) {
       dac.pixel_mask = value;
       break;
     case kDacReadIndexPort:
+      // One address register serves both directions: a read index makes
+      // the DAC fetch that entry and step on, so the next data write lands
+      // on the entry after it.
       dac.read_index = value;
       dac.read_component = 0;
+      dac.write_index = static_cast<std::uint8_t>(value + 1);
+      dac.write_component = 0;
       break;
     case kDacWriteIndexPort:
       dac.write_index = value;
@@ -65,12 +71,12 @@ std::uint8_t ReadDacPort(VgaDac& dac, std::uint16_t port) {
 void LoadDefaultDac(VgaDac& dac, std::uint8_t mode) {
   dac.entries = {};
   dac.pixel_mask = 0xFF;
-  if (mode != 0x13) {
+  if (mode != kVgaByteMode) {
     for (int i = 0; i < 64; ++i) SetEntry(dac, i, RgbRgbColour(static_cast<std::uint8_t>(i)));
     return;
   }
   EgaPalette text;
-  LoadDefaultEgaPalette(text, 0x03);
+  LoadDefaultEgaPalette(text, kColourTextMode);
   for (int i = 0; i < 16; ++i) SetEntry(dac, i, RgbRgbColour(text.registers[static_cast<std::size_t>(i)]));
   for (int i = 0; i < 16; ++i) {
     const std::uint32_t grey = static_cast<std::uint32_t>(i * 0xFF / 15);

@@ -42,8 +42,8 @@ PcVideo MakePcVideo(const MachineProfile& profile) {
   }
   if (profile.video_rom) {
     video.rom.assign(kVideoRomBytes, 0);
-    video.rom[0] = 0x55;  // option ROM signature
-    video.rom[1] = 0xAA;
+    video.rom[0] = LowByte(kOptionRomSignature);
+    video.rom[1] = HighByte(kOptionRomSignature);
     video.rom[2] = kVideoRomBytes / 512;
     for (std::size_t i = 0; i < profile.mode_table.size(); ++i) {
       video.rom[kFunctionalityTableOffset + i] = profile.mode_table[i];

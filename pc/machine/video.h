@@ -21,13 +21,15 @@ inline constexpr std::uint16_t kMonoSegment = 0xB000;
 inline constexpr std::uint16_t kColourSegment = 0xB800;
 inline constexpr std::uint16_t kVideoRomSegment = 0xC000;
 inline constexpr std::uint32_t kVideoRomBytes = 0x8000;
+// An option ROM begins with the bytes 55h AAh, read as a word AA55h.
+inline constexpr std::uint16_t kOptionRomSignature = 0xAA55;
 // Where the video ROM keeps the static functionality table that INT 10h
 // function 1Bh points to.
 inline constexpr std::uint16_t kFunctionalityTableOffset = 0x0100;
 
 struct PcVideo {
   MachineProfile profile;
-  std::uint8_t bios_mode = 0x03;
+  std::uint8_t bios_mode = kColourTextMode;
   std::vector<std::uint8_t> mono_memory;    // at B000h
   std::vector<std::uint8_t> colour_memory;  // at B800h
   VideoPlanes planes;                       // at A000h, EGA and VGA

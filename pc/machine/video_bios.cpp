@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "pc/video_modes.h"
+
 namespace pc {
 namespace {
 
@@ -13,14 +15,12 @@ constexpr std::uint8_t kSetPaletteRegister = 0x00;
 constexpr std::uint8_t kStateInformation = 0x1B;
 constexpr std::uint8_t kHighestMode = 0x13;
 constexpr std::uint16_t kStateBlockBytes = 64;
-constexpr std::uint16_t kBlankCell = 0x0720;  // a space in light grey on black
 constexpr std::size_t kTextClearBytes = 0x4000;
 constexpr std::uint8_t kMonoTextModeControl = 0x29;  // 80 columns, video on, blink
 
+bool IsTextMode(std::uint8_t mode) { return mode == kColourTextMode || mode == kMonoTextMode; }
 
-bool IsTextMode(std::uint8_t mode) { return mode == 0x03 || mode == 0x07; }
-
-std::uint8_t ColumnsOf(std::uint8_t mode) { return mode == 0x13 ? 40 : 80; }
+std::uint8_t ColumnsOf(std::uint8_t mode) { return mode == kVgaByteMode ? 40 : 80; }
 
 void FillCells(std::vector<std::uint8_t>& memory, std::uint16_t cell) {
   const std::size_t bytes = std::min(memory.size(), kTextClearBytes);
@@ -32,13 +32,13 @@ void FillCells(std::vector<std::uint8_t>& memory, std::uint16_t cell) {
 
 void ClearForMode(PcVideo& video, std::uint8_t mode) {
   switch (mode) {
-    case 0x03:
+    case kColourTextMode:
       FillCells(video.colour_memory, kBlankCell);
       break;
-    case 0x06:
+    case kCgaGraphicsMode:
       std::fill_n(video.colour_memory.begin(), std::min(video.colour_memory.size(), kTextClearBytes), 0);
       break;
-    case 0x07:
+    case kMonoTextMode:
       FillCells(video.mono_memory, kBlankCell);
       break;
     default:
@@ -70,11 +70,11 @@ bool SetVideoMode(PcVideo& video, std::uint8_t mode_byte) {
   if (!(mode_byte & kKeepMemory)) ClearForMode(video, mode);
   if (video.profile.planar_memory) {
     video.sequencer = VgaSequencer{};
-    video.sequencer.chain4 = mode == 0x13;
+    video.sequencer.chain4 = mode == kVgaByteMode;
     LoadDefaultEgaPalette(video.palette, mode);
   }
   if (video.profile.dac) LoadDefaultDac(video.dac, mode);
-  if (mode == 0x07 && video.profile.mono_status != MonoStatus::kNone && !video.profile.planar_memory) {
+  if (mode == kMonoTextMode && video.profile.mono_status != MonoStatus::kNone && !video.profile.planar_memory) {
     std::copy(kHerculesTextCrtc.begin(), kHerculesTextCrtc.end(), video.hercules.crtc.begin());
     video.hercules.mode_control = kMonoTextModeControl;
   }

@@ -1,5 +1,7 @@
 #include "pc/machine/video_picture.h"
 
+#include "pc/video_modes.h"
+
 namespace pc {
 namespace {
 
@@ -81,13 +83,13 @@ std::optional<PixelFrame> PictureOfVideo(const PcVideo& video) {
     return BitPlanePicture(video.mono_memory, page, kWidth, kHeight, 4, kHerculesDot);
   }
   switch (video.bios_mode) {
-    case 0x06:
+    case kCgaGraphicsMode:
       return BitPlanePicture(video.colour_memory, 0, 640, 200, 2, kWhite);
-    case 0x10:
+    case kEgaGraphicsMode:
       return PlanarPicture(video, 350);
-    case 0x12:
+    case kVgaPlanarMode:
       return PlanarPicture(video, 480);
-    case 0x13:
+    case kVgaByteMode:
       return ChainedPicture(video);
     default:
       return std::nullopt;
@@ -96,8 +98,8 @@ std::optional<PixelFrame> PictureOfVideo(const PcVideo& video) {
 
 std::optional<TextMemory> TextOfVideo(const PcVideo& video) {
   const std::vector<std::uint8_t>* memory = nullptr;
-  if (video.bios_mode == 0x03) memory = &video.colour_memory;
-  if (video.bios_mode == 0x07) memory = &video.mono_memory;
+  if (video.bios_mode == kColourTextMode) memory = &video.colour_memory;
+  if (video.bios_mode == kMonoTextMode) memory = &video.mono_memory;
   if (!memory || memory->size() < static_cast<std::size_t>(kTextBytes)) return std::nullopt;
   if (video.profile.hercules && HerculesShowsGraphics(video.hercules)) return std::nullopt;
   return TextMemory(memory->data(), kTextBytes);

@@ -1,22 +1,33 @@
 # The browser build (preset web, emscripten): both programs as WebAssembly
 # with the page that plays them, a static site in ${CMAKE_BINARY_DIR}/site.
-# The build-time tools must run here, so they and the data they make come
-# from a native build of the same tree in ${CMAKE_BINARY_DIR}/host.
-include(ExternalProject)
-
-set(host_dir ${CMAKE_BINARY_DIR}/host)
+# The build-time tools must run natively: a native build that made them
+# hands its tree in as ZAVOVU_HOST_BUILD (the test build does, with its web
+# tree beside it); otherwise they and the data they make come from a native
+# build of the same tree in ${CMAKE_BINARY_DIR}/host.
+set(ZAVOVU_HOST_BUILD "" CACHE PATH "A native build of this tree whose tools and data files the web build uses")
+if(ZAVOVU_HOST_BUILD)
+  set(host_dir ${ZAVOVU_HOST_BUILD})
+  add_custom_target(host_build)
+else()
+  include(ExternalProject)
+  set(host_dir ${CMAKE_BINARY_DIR}/host)
+  ExternalProject_Add(host_build
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${host_dir}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DZAVOVU_TESTS=OFF -DZAVOVU_BENCH=OFF -DZAVOVU_PACKAGING=OFF
+               -DCMAKE_C_COMPILER=cc -DCMAKE_CXX_COMPILER=c++
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target embed_bytes artpack datafile picture_image
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${host_dir}/tools/embed_bytes ${host_dir}/tools/artpack ${host_dir}/bin/ZAVOVU.EXE
+                     ${host_dir}/bin/PICSHOW.EXE)
+endif()
 set(host_tools ${host_dir}/tools)
 set(ZAVOVU_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-ExternalProject_Add(host_build
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${host_dir}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DZAVOVU_TESTS=OFF -DZAVOVU_BENCH=OFF -DZAVOVU_PACKAGING=OFF
-             -DCMAKE_C_COMPILER=cc -DCMAKE_CXX_COMPILER=c++
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target embed_bytes artpack datafile picture_image
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${host_tools}/embed_bytes ${host_tools}/artpack ${host_dir}/bin/ZAVOVU.EXE
-                   ${host_dir}/bin/PICSHOW.EXE)
+
+# Debian's emscripten runs its JavaScript parts (the link's optimiser) on
+# the installed Node, which finds their modules only here.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
 # The programs' built data is the host's: PICSHOW.EXE is embedded from there.
 set(ZAVOVU_BIN_DIR ${host_dir}/bin)
@@ -64,7 +75,8 @@ add_library(platform STATIC
   ${platform_dir}/quote_text.cpp
   ${platform_dir}/wait_clock.cpp
   ${platform_dir}/text_damage.cpp
-  ${platform_dir}/host_console.cpp)
+  ${platform_dir}/host_console.cpp
+  ${platform_dir}/write_fully.cpp)
 zavovu_folder_headers(platform platform)
 target_link_libraries(platform PUBLIC pc pc_machine)
 set_source_files_properties(${platform_dir}/command_line.cpp PROPERTIES

@@ -10,18 +10,14 @@
 #include "platform/program_exit.h"
 #include "platform/settings.h"
 #include "platform/snapshot/snapshot.h"
+#include "platform/write_fully.h"
 
 namespace platform {
 namespace {
 
-void WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
+// A report that cannot go out has nowhere else to go: the exit code still
+// tells.
+void WriteAll(int fd, const std::string& text) { WriteFully(fd, text.data(), text.size()); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/ansi_escape.h"
 #include "platform/host_console.h"
 #include "platform/program_exit.h"
 #include "platform/terminal/row_shift.h"
@@ -161,10 +162,10 @@ bool TerminalHost::Present(ShownScreen& screen, std::uint64_t) {
   } else if (too_small_) {
     if (!notice_shown_) {
       const std::vector<std::string> lines = SmallTerminalNoticeLines(columns_, rows_);
-      out_ += "\x1b[0m\x1b[H\x1b[2J";
+      out_ += pc::kResetHomeClear;
       const int shown = std::min(rows_, static_cast<int>(lines.size()));
       for (int i = 0; i < shown; ++i) {
-        out_ += "\x1b[" + std::to_string(i + 1) + "H" + lines[static_cast<std::size_t>(i)];
+        out_ += pc::CursorTo(i + 1, 1) + lines[static_cast<std::size_t>(i)];
       }
       SetRowsDrawn(shown);
       notice_shown_ = true;
@@ -205,8 +206,8 @@ void TerminalHost::PresentKeyHints(bool repainted) {
   // the line under the screen is erased as the cursor lands on it).
   if (rows_ <= pc::kTextRows || (!repainted && !hints_changed_)) return;
   hints_changed_ = false;
-  out_ += "\x1b[" + std::to_string(pc::kTextRows + 1) + ";1H\x1b[0;2m" +
-          (presenter_.seven_bit ? SevenBitText(hints_) : hints_) + "\x1b[0m\x1b[K";
+  out_ += pc::CursorTo(pc::kTextRows + 1, 1) + pc::Sgr("0;2") + (presenter_.seven_bit ? SevenBitText(hints_) : hints_) +
+          std::string(pc::kSgrReset) + std::string(pc::kEraseToLineEnd);
   // The cursor and the colours are no longer where the screen left them.
   presenter_.cursor_row = -1;
   presenter_.cursor_column = -1;

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "platform/console.h"
-#include "platform/terminal/terminal_write.h"
+#include "platform/write_fully.h"
 
 namespace platform {
 namespace {

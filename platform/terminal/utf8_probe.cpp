@@ -7,7 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/terminal/terminal_write.h"
+#include "platform/write_fully.h"
 #include "platform/wait_clock.h"
 
 namespace platform {

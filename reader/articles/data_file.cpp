@@ -1,7 +1,6 @@
 #include "reader/articles/data_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,13 +44,9 @@ void OpenDataFile(DataFile& file) {
   // for reading and writing and refused such a file).
   const FoundDataFile found = OpenDataFileFromPlaces(kDataFileName);
   const int fd = found.fd;
+  // The search hands back regular files only: a directory or a device
+  // comes back as an error, refused as DOS refuses it.
   if (fd < 0) RunError(DosErrorFromErrno(found.error_number), kFileCodeSegment, kOpenOffset, found.tried);
-  // Linux opens a directory for reading; DOS refuses it with access denied.
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    RunError(DosErrorFromErrno(EISDIR), kFileCodeSegment, kOpenOffset);
-  }
   file.Handle = fd;
 }
 

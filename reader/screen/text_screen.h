@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pc/text_mode.h"
+
 namespace platform {
 class Console;
 }
@@ -23,9 +25,9 @@ struct Cell {
 };
 static_assert(sizeof(Cell) == 2);
 
-inline constexpr int kScreenColumns = 80;
-inline constexpr int kScreenRows = 25;
-inline constexpr int kScreenCells = kScreenColumns * kScreenRows;
+inline constexpr int kScreenColumns = pc::kTextColumns;
+inline constexpr int kScreenRows = pc::kTextRows;
+inline constexpr int kScreenCells = pc::kTextCells;
 
 // Row after row, as colour text memory at B800h:0000h lays it out.
 using TextScreen = std::array<Cell, kScreenCells>;

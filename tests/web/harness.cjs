@@ -32,7 +32,7 @@ function puppeteer() {
 // The browser, or a skip with one line when Chromium cannot start here.
 async function launchChromium() {
   for (const [name, value] of [['ZAVOVU_SITE', SITE], ['ZAVOVU_BIN', BIN], ['ZAVOVU_WEB_MODULES', MODULES]]) {
-    if (!value || !fs.existsSync(value)) throw new Error(`${name} (${value}) is missing: build with cmake --build --preset default`);
+    if (!value || !fs.existsSync(value)) throw new Error(`${name} (${value}) is missing: run scripts/install-packages, then build with cmake --build --preset ci`);
   }
   if (!fs.existsSync(path.join(SITE, 'index.html'))) throw new Error(`no site in ${SITE}: run scripts/build-web`);
   try {

@@ -1,7 +1,8 @@
-// Writing to the terminal so that nothing is lost without notice. A
-// terminal opened non-blocking by someone else answers EAGAIN while it is
-// stalled (flow control, a slow link); such a write waits in poll() for
-// room, to a deadline, and reports whether every byte went out.
+// Writing to a descriptor so that nothing is lost without notice: the one
+// write every display, report and message goes through. A terminal opened
+// non-blocking by someone else answers EAGAIN while it is stalled (flow
+// control, a slow link); such a write waits in poll() for room, to a
+// deadline, and reports whether every byte went out.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_write.h"
+#include "platform/write_fully.h"
 
 #include <errno.h>
 #include <poll.h>
