@@ -101,7 +101,7 @@ void IdlePolling(benchmark::State& state, const char* path, bool title_board) {
   }
   setenv("PC_WINDOW_PRESENT", path, 1);
   std::string error;
-  auto host = platform::WindowHost::Open("ZAVOVU", &error);
+  auto host = platform::WindowHost::Open("ZAVOVU", "zavovu", &error);
   platform::WindowHost* window = host.get();
   auto console = host ? std::make_unique<platform::HostConsole>(std::move(host)) : nullptr;
   if (!console) {

@@ -132,6 +132,13 @@ def pcx_seeds():
     put("pcx_file", "run_across_lines", pcx(2, 3, [0xC6, 7]))
     put("pcx_file", "ends_early", pcx(8, 8, [0xC2, 1]))
     put("pcx_file", "vast", pcx(65535, 65535, [0xC0, 1], bytes_per_line=65535))
+    # The longest runs (63, then 17), and an odd width's padding byte.
+    put("pcx_file", "long_runs", pcx(40, 2, [0xFF, 3, 0xD1, 4]))
+    put("pcx_file", "padded", pcx(5, 2, [1, 2, 3, 4, 5, 0x77, 0xC5, 6, 0]))
+    # Three planes of 8 bits, as a 24-bit PCX: no 256-colour file.
+    three = bytearray(pcx(2, 1, [1, 2, 3, 4, 5, 6]))
+    three[65] = 3
+    put("pcx_file", "three_planes", bytes(three))
 
 
 # Picture program files: an MZ header of 64 bytes, then the image with the

@@ -4,10 +4,7 @@
 //
 //   picshow [FILE]
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <span>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "platform/machine_console.h"
 #include "platform/program_exit.h"
 #include "platform/quote_text.h"
+#include "platform/regular_file.h"
 #include "platform/runner/program_runner.h"
 #include "platform/settings.h"
 
@@ -35,20 +33,27 @@ namespace {
 constexpr int kBadFileExitCode = 3;
 
 int BadFile(const std::string& message) {
-  std::cerr << "picshow: " << message << "\n";
+  std::cerr << platform::ProgramName() << ": " << message << "\n";
   return kBadFileExitCode;
 }
 
-constexpr platform::CommandHelp kHelp{"picshow", R"(Usage: picshow [FILE | --help | --version]
+constexpr platform::CommandHelp kHelp{"picshow",
+                                      R"(Usage: {} [--window | --terminal] [FILE] [--help | --version]
 Shows its picture, 320x200 in 256 colours, on an emulated PC, waits for
 any key and puts text mode back. With FILE, shows the picture of that
 image instead (any picture program picture_builder makes). With a
 desktop (DISPLAY or WAYLAND_DISPLAY set) it opens a window; otherwise it
 draws in the terminal.
 
+Options:
+  --window     show it in a desktop window (as PC_DISPLAY=window)
+  --terminal   show it in this terminal
+  -h, --help   this help
+  --version    the version
+
 Settings (environment):
   PC_DISPLAY   terminal, window or headless (default: window with a
-               desktop, else terminal)
+               desktop, else terminal); an option above wins over it
   PC_ADAPTER   the PC's video card: vga (default), ega, mcga, cga,
                hercules, mono or none
   PC_KEYS      the keys of a headless run
@@ -71,25 +76,28 @@ Exit codes:
 )",
                                       platform::kProgramUsageExit};
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int ShowPicture(int argc, char** argv) {
   // --help and --version first; any other option is refused.
-  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp)) return *answered;
-  if (argc > 2) return platform::UsageError(kHelp, "takes one FILE at most");
+  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--window", "--terminal"}))
+    return *answered;
+  std::optional<platform::DisplayKind> chosen_display;
+  const char* file = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (const auto chosen = platform::DisplayOption(argv[i])) {
+      chosen_display = chosen;
+    } else if (file) {
+      return platform::UsageError(kHelp, "takes one FILE at most");
+    } else {
+      file = argv[i];
+    }
+  }
   std::vector<std::uint8_t> file_bytes;
   std::span<const std::uint8_t> exe = picshow::PictureImage;
-  if (argc == 2) {
-    std::error_code code;
-    if (std::filesystem::is_directory(argv[1], code)) return BadFile(std::string(argv[1]) + ": is a directory");
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) return BadFile(std::string(argv[1]) + ": cannot open it");
-    try {
-      file_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-      return BadFile(std::string(argv[1]) + ": cannot read it");
-    }
-    if (in.bad()) return BadFile(std::string(argv[1]) + ": cannot read it");
+  if (file) {
+    std::string why;
+    auto bytes = platform::ReadRegularFile(file, pc::kMaxExecutableBytes, &why);
+    if (!bytes) return BadFile(platform::QuoteText(file) + ": " + why);
+    file_bytes = std::move(*bytes);
     exe = file_bytes;
   }
 
@@ -98,24 +106,31 @@ int main(int argc, char** argv) {
   const std::optional<pc::MachineProfile> profile = pc::FindMachineProfile(settings.adapter);
   if (!profile) {
     // A code of its own: 1 is the picture's "No graphics card available".
-    std::cerr << "picshow: PC_ADAPTER: unknown adapter " << platform::QuoteText(settings.adapter) << " (one of "
-              << pc::MachineProfileNames() << ")\n";
+    std::cerr << platform::ProgramName() << ": PC_ADAPTER: unknown adapter " << platform::QuoteText(settings.adapter)
+              << " (one of " << pc::MachineProfileNames() << ")\n";
     return platform::kExitBadSetting;
   }
-  const std::string source = argc == 2 ? std::string(argv[1]) : "built-in image";
+  const std::string source = file ? platform::QuoteText(file) : "built-in image";
   const auto image = pc::ExecutableImage(exe, &error);
   if (!image) return BadFile(source + ": " + error);
   if (image->size() < picshow::kDataStart) {
     return BadFile(source + ": too short for a picture image (" + std::to_string(image->size()) +
                    " bytes after the MZ header; the layout takes " + std::to_string(picshow::kDataStart) + ")");
   }
-  return platform::RunProgram("picshow", platform::ProgramKind::kPictureProgram, [&](platform::Console& console) {
+  return platform::RunProgram(platform::ProgramKind::kPictureProgram, chosen_display, [&](platform::Console& console) {
     platform::MachineConsole display(console);
     pc::PcMachine pc(*profile, display);
     const std::optional<std::uint16_t> code_segment = pc.LoadProgram(*image);
     if (!code_segment)
-      throw platform::ProgramExit{kBadFileExitCode, "picshow: " + source + ": the image does not fit in memory\n"};
+      throw platform::ProgramExit{kBadFileExitCode,
+                                  platform::ProgramName() + ": " + source + ": the image does not fit in memory\n"};
     picshow::Program program{&pc, *code_segment, static_cast<std::uint32_t>(image->size())};
     return platform::RunOnMachine([&] { return picshow::RunPicshow(program); });
   });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::CatchOutOfMemory(kHelp, [&] { return ShowPicture(argc, argv); });
 }

@@ -10,6 +10,7 @@
 
 #include "platform/key_buffer.h"
 #include "platform/text_damage.h"
+#include "platform/wait_clock.h"
 
 namespace platform {
 
@@ -47,7 +48,7 @@ class Host {
   // under kKeyBufferBytes.
   virtual void Pump(KeyQueue& keys, std::uint64_t timeout_ns, PumpFor what) = 0;
   // The clock waits are kept on: the monotonic clock, or a host's own.
-  virtual std::uint64_t NowNs() const;
+  virtual std::uint64_t NowNs() const { return MonotonicNs(); }
   // One line on which keys do what, where the host has room beside the
   // PC's screen; the others ignore it.
   virtual void ShowKeyHints(std::string_view hints) { (void)hints; }

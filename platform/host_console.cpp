@@ -7,8 +7,6 @@
 
 namespace platform {
 
-std::uint64_t Host::NowNs() const { return MonotonicNs(); }
-
 HostConsole::HostConsole(std::unique_ptr<Host> host) : owned_(std::move(host)), host_(*owned_) { Start(); }
 
 HostConsole::HostConsole(Host& host) : host_(host) { Start(); }

@@ -9,6 +9,8 @@
 #include <deque>
 #include <span>
 
+#include "pc/keys.h"
+
 namespace platform {
 
 using KeyQueue = std::deque<std::uint8_t>;
@@ -39,6 +41,21 @@ inline bool MoveWholeKeys(KeyQueue& from, KeyQueue& to) {
     from.erase(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(length));
   }
   return true;
+}
+
+// Drops the keys from index from on, all but Ctrl-C: for keys typed where
+// nothing they act on can be seen. An extended key goes whole (its scan
+// code may be 3, Ctrl-2's).
+inline void DropKeysButCtrlC(KeyQueue& keys, std::size_t from) {
+  std::size_t kept = from;
+  for (std::size_t i = from; i < keys.size(); ++i) {
+    if (keys[i] == pc::kKeyExtended) {
+      ++i;
+    } else if (keys[i] == pc::kKeyCtrlC) {
+      keys[kept++] = pc::kKeyCtrlC;
+    }
+  }
+  keys.resize(kept);
 }
 
 }  // namespace platform

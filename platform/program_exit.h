@@ -16,6 +16,9 @@ constexpr int kExitBadSetting = 78;  // EX_CONFIG
 // PC_SNAPSHOT asked for a picture of the screen that could not be written;
 // it replaces the program's own code, whatever that was.
 constexpr int kExitSnapshotFailed = 74;  // EX_IOERR
+// Memory ran out (an allocation failed): in a program or a build tool, one
+// line saying so instead of an abort.
+constexpr int kExitOutOfMemory = 71;  // EX_OSERR
 // Text the program writes on standard output could not be written.
 constexpr int kExitOutputFailed = 74;  // EX_IOERR
 

@@ -2,9 +2,9 @@
 
 namespace platform {
 
-std::string QuoteText(std::string_view text) {
+std::string EscapeText(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out = "\"";
+  std::string out;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
@@ -18,8 +18,9 @@ std::string QuoteText(std::string_view text) {
       out += kHex[byte & 0x0F];
     }
   }
-  out += '"';
   return out;
 }
+
+std::string QuoteText(std::string_view text) { return '"' + EscapeText(text) + '"'; }
 
 }  // namespace platform

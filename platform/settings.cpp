@@ -38,4 +38,17 @@ Settings ReadSettings(std::string* error) {
   return settings;
 }
 
+std::optional<DisplayKind> DisplayOption(std::string_view arg) {
+  if (arg == "--window") return DisplayKind::kWindow;
+  if (arg == "--terminal") return DisplayKind::kTerminal;
+  return std::nullopt;
+}
+
+void ChooseDisplay(Settings& settings, std::optional<DisplayKind> chosen, std::string* error) {
+  if (!chosen) return;
+  settings.display = *chosen;
+  settings.display_chosen = true;
+  if (error) error->clear();
+}
+
 }  // namespace platform

@@ -1,8 +1,11 @@
-// The platform's settings, read from the environment. The programs take no
-// arguments and read no configuration; these choose how the PC is shown.
+// The platform's settings, read from the environment, and the display
+// options of the command line, which win over them. The programs read no
+// configuration; these choose how the PC is shown.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -21,5 +24,13 @@ struct Settings {
 // Reads PC_DISPLAY, PC_KEYS, PC_SNAPSHOT, PC_ADAPTER and TERM. An unknown
 // display name fills error and returns the defaults.
 Settings ReadSettings(std::string* error);
+
+// The display an argument chooses: --window or --terminal; nothing for any
+// other argument.
+std::optional<DisplayKind> DisplayOption(std::string_view arg);
+
+// The settings with the display the command line chose, if it chose one,
+// in place of PC_DISPLAY's (whose error then no longer counts).
+void ChooseDisplay(Settings& settings, std::optional<DisplayKind> chosen, std::string* error);
 
 }  // namespace platform

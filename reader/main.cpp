@@ -5,6 +5,7 @@
 // display.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/command_line.h"
@@ -20,12 +21,14 @@
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"reader", R"(Usage: reader [--steady]
-       reader --list | --print ITEM... | --print all | --text
-       reader --help | --version
+constexpr platform::CommandHelp kHelp{"reader", R"(Usage: {} [--window | --terminal] [--steady]
+       {} --list | --print ITEM... | --print all | --text
+       {} -h | --help | --version
 The disk magazine ZAVOVU: its title board is a shooting game and the main
-menu. Installed, it is started as zavovu.
+menu. It plays in this terminal, or in a desktop window.
 
+  --window     play in a desktop window (as PC_DISPLAY=window)
+  --terminal   play in this terminal (the default)
   --steady     show blinking characters lit and still
   --list       list the articles: number (MENU.ITEM), kind (text or page),
                title; the hidden menu's too
@@ -47,7 +50,8 @@ The articles are read from ZAVOVU.EXE: in the current directory, else
 beside the program's own file, else in the installed data directory.
 
 Settings (environment):
-  PC_DISPLAY   terminal (the default), window or headless
+  PC_DISPLAY   terminal (the default), window or headless; --window
+               and --terminal win over it
   PC_KEYS      the keys of a headless run, e.g. "{Right}{Enter}{Esc}"
   PC_SNAPSHOT  write the last screen to this .png (or .txt dump)
   COLORTERM    truecolor or 24bit: the PC's 16 colours exactly
@@ -73,7 +77,7 @@ Exit codes:
 // The plain modes read the articles through the same data file search and
 // reads as the magazine.
 int RunPlainMode(const reader::ReaderOptions& options) {
-  return platform::RunWithoutDisplay(kHelp.name, [&] {
+  return platform::RunWithoutDisplay([&] {
     if (options.mode == reader::ReaderMode::kList) {
       std::fputs(reader::ContentsList().c_str(), stdout);
       return 0;
@@ -91,18 +95,19 @@ int RunPlainMode(const reader::ReaderOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto answered =
-          platform::AnswerCommandLine(argc, argv, kHelp, {"--steady", "--list", "--print", "--text"})) {
+  if (const auto answered = platform::AnswerCommandLine(
+          argc, argv, kHelp, {"--window", "--terminal", "--steady", "--list", "--print", "--text"})) {
     return *answered;
   }
   reader::ReaderOptions options;
   std::string error;
-  if (!reader::ParseReaderOptions(argc, argv, kHelp.name, options, error)) return platform::UsageError(kHelp, error);
+  const std::string& name = platform::ProgramName();
+  if (!reader::ParseReaderOptions(argc, argv, name, options, error)) return platform::UsageError(kHelp, error);
   // A dumb terminal has no cursor moves or colours to draw the screen with.
   if (options.mode == reader::ReaderMode::kMagazine) {
     const platform::Settings settings = platform::ReadSettings(nullptr);
-    if (!settings.display_chosen && settings.dumb_terminal) {
-      std::fprintf(stderr, "%s: TERM is dumb, so the magazine is read in plain lines, as with --text\n", kHelp.name);
+    if (!settings.display_chosen && !options.display && settings.dumb_terminal) {
+      std::fprintf(stderr, "%s: TERM is dumb, so the magazine is read in plain lines, as with --text\n", name.c_str());
       options.mode = reader::ReaderMode::kLines;
     }
   }
@@ -110,7 +115,7 @@ int main(int argc, char** argv) {
   // The state outlives the run: the display reads the screen once more for
   // the snapshot after the program has ended, however it ended.
   auto state = std::make_unique<reader::Magazine>();
-  return platform::RunProgram("reader", platform::ProgramKind::kTextProgram, [&](platform::Console& pc) {
+  return platform::RunProgram(platform::ProgramKind::kTextProgram, options.display, [&](platform::Console& pc) {
     reader::Magazine& magazine = *state;
     // A display may ask for steady blinking by itself (a web page whose
     // visitor asks for reduced motion); the option only adds to that.

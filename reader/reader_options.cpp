@@ -22,6 +22,8 @@ bool ParseReaderOptions(int argc, char** argv, std::string_view program, ReaderO
     const std::string_view arg = argv[i];
     if (arg == "--steady") {
       options.steady_blink = true;
+    } else if (const auto display = platform::DisplayOption(arg)) {
+      options.display = display;
     } else if (arg == "--list") {
       if (!SetMode(options, ReaderMode::kList, error)) return false;
     } else if (arg == "--text") {

@@ -1,12 +1,14 @@
 // What the magazine's command line asks for: the magazine on the display
 // (the default), the list of articles, articles printed, or the magazine
-// in plain lines; and whether blinking is shown steady.
+// in plain lines; which display, and whether blinking is shown steady.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/settings.h"
 #include "reader/table_of_contents.h"
 
 namespace reader {
@@ -15,8 +17,9 @@ enum class ReaderMode { kMagazine, kList, kPrint, kLines };
 
 struct ReaderOptions {
   ReaderMode mode = ReaderMode::kMagazine;
-  bool steady_blink = false;                   // --steady
-  std::vector<const ContentsEntry*> articles;  // --print's, in the order given
+  bool steady_blink = false;                     // --steady
+  std::optional<platform::DisplayKind> display;  // --window or --terminal
+  std::vector<const ContentsEntry*> articles;    // --print's, in the order given
 };
 
 // Reads the arguments after the program's name; --help, --version and

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -86,15 +88,15 @@ TEST(ConvertTextArticle, RefusesWhatTheViewerCannotShowWithFileAndLine) {
     std::string where;  // the error starts with this
   };
   const std::vector<Case> cases = {
-      {"ok\nsmart “quotes”\n", "n.txt:2: column 7"},
-      {"ok\nok\n" + std::string(68, 'x') + "\n", "n.txt:3: 68 characters"},
-      {std::string(66, 'x') + "é€\n", "n.txt:1: column 68"},
-      {Lines(256, "z"), "n.txt:256: more than 255 lines"},
-      {"a\tb\n", "n.txt:1: column 2: a control"},
-      {"la la ♪\n", "n.txt:1: column 7: the glyph of code 13"},
-      {"♫\n", "n.txt:1: column 1: the glyph of code 14"},
-      {"◙\n", "n.txt:1: column 1: the glyph of code 10"},
-      {"bad \xff byte\n", "n.txt:1: column 5"},
+      {"ok\nsmart “quotes”\n", "\"n.txt\":2: column 7"},
+      {"ok\nok\n" + std::string(68, 'x') + "\n", "\"n.txt\":3: 68 characters"},
+      {std::string(66, 'x') + "é€\n", "\"n.txt\":1: column 68"},
+      {Lines(256, "z"), "\"n.txt\":256: more than 255 lines"},
+      {"a\tb\n", "\"n.txt\":1: column 2: a control"},
+      {"la la ♪\n", "\"n.txt\":1: column 7: the glyph of code 13"},
+      {"♫\n", "\"n.txt\":1: column 1: the glyph of code 14"},
+      {"◙\n", "\"n.txt\":1: column 1: the glyph of code 10"},
+      {"bad \xff byte\n", "\"n.txt\":1: column 5"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -102,6 +104,10 @@ TEST(ConvertTextArticle, RefusesWhatTheViewerCannotShowWithFileAndLine) {
     EXPECT_EQ(error.substr(0, c.where.size()), c.where) << error;
   }
 }
+
+// An item's title as the table of contents has it, which an issue of one's
+// own may change; the messages name it.
+std::string Title(int menu, int item) { return std::string(FindContentsEntry(menu, item)->title); }
 
 // A data file from the given sources; every refusal in errors.
 std::optional<DataFileImage> Build(const std::vector<SourceFile>& sources, std::vector<std::string>* errors) {
@@ -128,7 +134,14 @@ TEST(BuildDataFile, LaysEachArticleAtItsRangeAndFillsTheRest) {
   const auto* murk = FindContentsEntry(5, 1);
   EXPECT_EQ(bytes[murk->range_start], 26);
   EXPECT_EQ(bytes[FindContentsEntry(1, 1)->range_end], 10);
-  EXPECT_EQ(image->warnings.size(), 21u);
+  // 21 items without a source, and the nosh that takes 14 bytes of its
+  // range's 12,081.
+  EXPECT_EQ(image->warnings.size(), 22u);
+  EXPECT_NE(std::find(image->warnings.begin(), image->warnings.end(),
+                      "c/3.4-nosh.txt: 3.4 \"" + Title(3, 4) +
+                          "\" takes 14 of its range's 12081 bytes (0%, under 85%); the rest is fill, which the viewer "
+                          "skips"),
+            image->warnings.end());
 
   // The header is readable text, closed by a DOS end-of-file mark.
   const std::string header(bytes.begin(), bytes.begin() + 2289);
@@ -141,8 +154,9 @@ TEST(BuildDataFile, LaysEachArticleAtItsRangeAndFillsTheRest) {
   }
 
   const std::string list = ListDataFile(*image);
-  EXPECT_NE(list.find("  21936   34016  3.4   text   12081     14  12067  A Simple Nosh\n"), std::string::npos) << list;
-  EXPECT_NE(list.find("1.1   text    4038      0   4038  The Serious Message  (no source)"), std::string::npos);
+  EXPECT_NE(list.find("  21936   34016  3.4   text   12081     14  12067  " + Title(3, 4) + "\n"), std::string::npos)
+      << list;
+  EXPECT_NE(list.find("1.1   text    4038      0   4038  " + Title(1, 1) + "  (no source)"), std::string::npos);
 }
 
 TEST(BuildDataFile, RefusesSourcesItCannotPlaceNamingTheArticle) {
@@ -161,25 +175,25 @@ TEST(BuildDataFile, RefusesSourcesItCannotPlaceNamingTheArticle) {
   const std::vector<Case> cases = {
       {"two sources for one item",
        {{"a/3.4-a.txt", "x"}, {"b/3.4-b.txt", "y"}},
-       "a second source for 3.4 \"A Simple Nosh\""},
+       "a second source for 3.4 \"" + Title(3, 4) + "\""},
       {"an item that does not exist", {{"a/6.1-x.txt", "x"}}, "has no article 6.1"},
       {"the quit item", {{"a/4.1-quit.txt", "x"}}, "has no article 4.1"},
-      {"a text source for an ANSI item", {{"a/1.5-x.txt", "x"}}, "1.5 \"sQuALoRiX SiTeS\" is a ANSI article"},
+      {"a text source for an ANSI item", {{"a/1.5-x.txt", "x"}}, "1.5 \"" + Title(1, 5) + "\" is a ANSI article"},
       {"an ANSI source for a text item", {{"a/1.1-x.ans", "x"}}, "is a text article, this is a ANSI source"},
       {"an ANSI page that fills its range", {{"a/1.5-x.ans", std::string(sites_room, 'x')}}, ""},
       {"an ANSI page one byte too long",
        {{"a/1.5-x.ans", std::string(sites_room + 1, 'x')}},
-       "1.5 \"sQuALoRiX SiTeS\" is 901 bytes, longer than its range of 900"},
+       "1.5 \"" + Title(1, 5) + "\" is 901 bytes, longer than its range of 900"},
       {"an ANSI page past the page buffer",
        {{"a/5.1-x.ans", std::string(16001, 'x')}},
        "more than the page buffer's 16000"},
       {"a text that fills its range", {{"a/1.3-x.txt", exactly_full}}, ""},
       {"a text one byte too long",
        {{"a/1.3-x.txt", exactly_full + "1"}},
-       "1.3 \"File 13\" is 1778 bytes, longer than its range of 1777"},
+       "1.3 \"" + Title(1, 3) + "\" is 1778 bytes, longer than its range of 1777"},
       {"a text line too long names the article",
        {{"a/1.3-x.txt", std::string(70, 'x')}},
-       "a/1.3-x.txt:1: 70 characters"},
+       "\"a/1.3-x.txt\":1: 70 characters"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> errors;

@@ -20,6 +20,10 @@
 
 namespace {
 
+// The title of item 3.4, the article these tests open, as the table of
+// contents has it.
+const std::string kNoshTitle(reader::FindContentsEntry(3, 4)->title);
+
 using testsupport::TermScreen;
 using testsupport::TmuxSession;
 using namespace std::chrono_literals;
@@ -127,7 +131,7 @@ TEST(ArticlesInATerminal, PagesOpenFromTheirMenuScrollAndGiveTheMenuBack) {
 
   // Right once puts the cannon under ARTICLES; the shot opens its menu.
   ASSERT_TRUE(tmux.SendKeys({"Right", "Enter"}));
-  ASSERT_TRUE(tmux.WaitForText("A Simple Nosh", kPatience)) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText(kNoshTitle, kPatience)) << tmux.Capture();
   const TermScreen menu = SettledScreen(tmux);
 
   // Item 3 is an ANSI page: it fills the screen until a key, here an
@@ -136,8 +140,8 @@ TEST(ArticlesInATerminal, PagesOpenFromTheirMenuScrollAndGiveTheMenuBack) {
   ASSERT_TRUE(tmux.WaitUntil([&](const std::string&) { return !SameScreen(tmux.CaptureCells(), menu); }, kPatience));
   const TermScreen menu_on_3 = SettledScreen(tmux);
   ASSERT_TRUE(tmux.SendKeys({"Enter"}));
-  ASSERT_TRUE(tmux.WaitUntil([](const std::string& text) { return text.find("A Simple Nosh") == std::string::npos; },
-                             kPatience))
+  ASSERT_TRUE(
+      tmux.WaitUntil([](const std::string& text) { return text.find(kNoshTitle) == std::string::npos; }, kPatience))
       << tmux.Capture();
   SettledScreen(tmux);
   ASSERT_TRUE(tmux.SendKeys({"Right"}));
@@ -153,7 +157,7 @@ TEST(ArticlesInATerminal, PagesOpenFromTheirMenuScrollAndGiveTheMenuBack) {
   ASSERT_TRUE(tmux.WaitUntil([](const std::string& text) { return text.find("▓▓") != std::string::npos; }, kPatience))
       << tmux.Capture();
   const TermScreen top = SettledScreen(tmux);
-  EXPECT_NE(top.RowText(2).find("A Simple Nosh"), std::string::npos) << Rows(top);
+  EXPECT_NE(top.RowText(2).find(kNoshTitle), std::string::npos) << Rows(top);
 
   const auto* nosh = reader::FindContentsEntry(3, 4);
   if (TextLines(*nosh) > 16) {
@@ -174,8 +178,8 @@ TEST(ArticlesInATerminal, PagesOpenFromTheirMenuScrollAndGiveTheMenuBack) {
 
   // Esc closes the menu; the QUIT menu's Quit ends the magazine with 0.
   ASSERT_TRUE(tmux.SendKeys({"Escape"}));
-  ASSERT_TRUE(tmux.WaitUntil([](const std::string& text) { return text.find("A Simple Nosh") == std::string::npos; },
-                             kPatience));
+  ASSERT_TRUE(
+      tmux.WaitUntil([](const std::string& text) { return text.find(kNoshTitle) == std::string::npos; }, kPatience));
   ASSERT_TRUE(tmux.SendKeys({"Right", "Right", "Right", "Right", "Right", "Right", "Right", "Enter"}));
   ASSERT_TRUE(tmux.WaitForText("Quit", kPatience)) << tmux.Capture();
   ASSERT_TRUE(tmux.SendKeys({"Enter"}));
@@ -228,7 +232,7 @@ TEST(ArticlesInATerminal, EveryScrollLeavesTheTerminalShowingTheProgramsScreen) 
   if (!tmux.WaitForText("ARTICLES", kPatience)) GTEST_SKIP() << "no title board: " << tmux.Capture();
   // The cannon under ARTICLES, a shot, and item 1: the longest article.
   ASSERT_TRUE(tmux.SendKeys({"Right", "Enter"}));
-  ASSERT_TRUE(tmux.WaitForText("A Simple Nosh", kPatience)) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText(kNoshTitle, kPatience)) << tmux.Capture();
   SettledScreen(tmux);
   ASSERT_TRUE(tmux.SendKeys({"Enter"}));
   ASSERT_TRUE(tmux.WaitForText("Zandervox Plan", kPatience)) << tmux.Capture();

@@ -147,7 +147,7 @@ struct WindowRig {
       setenv("DISPLAY", g_server.display.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
     }
-    opened = OpenWindowConsole(kTitle, error);
+    opened = OpenWindowConsole(kTitle, "zavovu", error);
     if (!opened) return false;
     const auto found = window_test::AwaitWindow(g_server.display, kTitle, 20000);
     if (!found) {

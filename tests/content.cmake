@@ -10,7 +10,7 @@ zavovu_test(content_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/content_pages_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/content_articles_test.cpp
-  LIBS reader_articles ansi_writer)
+  LIBS reader_articles ansi_writer sauce)
 add_dependencies(content_tests ansi_pages)
 target_compile_definitions(content_tests PRIVATE
   ZAVOVU_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"

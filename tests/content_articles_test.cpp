@@ -1,7 +1,8 @@
 // Every text article of the magazine against its item of the table of
 // contents: code page 437 text the viewer can hold (255 lines of 67
-// columns), no bigger than its range once written with CR LF line ends,
-// and filling at least 85% of it.
+// columns), no bigger than its range once written with CR LF line ends.
+// How full a range is, is no fault: the data file builder warns of an
+// article that takes little of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +24,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMostLines = 255;
 constexpr std::size_t kViewerColumns = 67;
 constexpr std::size_t kLineEndBytes = 2;  // CR LF, written between lines
-constexpr double kLeastFill = 0.85;
 
 struct ArticleFile {
   fs::path source;
@@ -52,7 +52,7 @@ TEST(MagazineArticles, EveryTextItemHasExactlyOneArticle) {
   }
 }
 
-TEST(MagazineArticles, EachFitsTheViewerAndFillsItsRange) {
+TEST(MagazineArticles, EachFitsTheViewerAndItsRange) {
   for (const ArticleFile& article : ArticleSources()) {
     const std::string file = article.source.filename().string();
     SCOPED_TRACE(file);
@@ -75,7 +75,6 @@ TEST(MagazineArticles, EachFitsTheViewerAndFillsItsRange) {
     const auto range = static_cast<std::size_t>(entry->range_end - entry->range_start);
     EXPECT_LE(lines, kMostLines);
     EXPECT_LE(bytes, range);
-    EXPECT_GE(static_cast<double>(bytes), kLeastFill * static_cast<double>(range)) << bytes << " bytes of " << range;
   }
 }
 

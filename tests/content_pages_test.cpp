@@ -1,6 +1,9 @@
 // Every ANSI page of the magazine, as built, drawn through the magazine's
 // own interpreter: it must fit its item's range and show the art's cells
-// on one screen (a scroll would shift every row of the art).
+// on one screen (a scroll would shift every row of the art). A page brought
+// from an ANSI editor (.ans, as docs/making-an-issue.md has it) is judged
+// by how it looks: it must only fit its range once its SAUCE record is
+// dropped, as the data file builder drops it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include "reader/table_of_contents.h"
 #include "tools/ansi_writer.h"
 #include "tools/art_source.h"
+#include "tools/sauce.h"
 
 namespace {
 
@@ -24,17 +28,18 @@ struct PageFile {
   fs::path source;
   int menu = 0;
   int item = 0;
+  bool from_editor = false;  // .ans as an ANSI editor saved it, not our .art
 };
 
-// content/pages/<menu>.<item>-<slug>.art
+// content/pages/<menu>.<item>-<slug>.art or .ans
 std::vector<PageFile> PageSources() {
   std::vector<PageFile> pages;
-  const std::regex name(R"(^(\d+)\.(\d+)-[a-z0-9-]+\.art$)");
+  const std::regex name(R"(^(\d+)\.(\d+)-[a-z0-9-]+\.(art|ans)$)");
   for (const auto& entry : fs::directory_iterator(fs::path(ZAVOVU_CONTENT_DIR) / "pages")) {
     std::smatch m;
     const std::string file = entry.path().filename().string();
-    EXPECT_TRUE(std::regex_match(file, m, name)) << file << ": pages are named <menu>.<item>-<slug>.art";
-    if (!m.empty()) pages.push_back({entry.path(), std::stoi(m[1]), std::stoi(m[2])});
+    EXPECT_TRUE(std::regex_match(file, m, name)) << file << ": pages are named <menu>.<item>-<slug>.art or .ans";
+    if (!m.empty()) pages.push_back({entry.path(), std::stoi(m[1]), std::stoi(m[2]), m[3] == "ans"});
   }
   return pages;
 }
@@ -58,6 +63,13 @@ TEST(MagazinePages, EachFitsItsRangeAndRendersOnOneScreenAsDrawn) {
     SCOPED_TRACE(page.source.filename().string());
     const reader::ContentsEntry* entry = reader::FindContentsEntry(page.menu, page.item);
     ASSERT_TRUE(entry && entry->action == reader::ItemAction::kAnsiPage);
+    const std::size_t range_bytes = static_cast<std::size_t>(entry->range_end - entry->range_start + 1);
+    if (page.from_editor) {
+      const std::vector<std::uint8_t> saved = ReadBytes(page.source);
+      const tools::SaucedPage split = tools::SplitSauce({reinterpret_cast<const char*>(saved.data()), saved.size()});
+      EXPECT_LE(split.page.size(), range_bytes) << split.page.size() << " of " << range_bytes << " bytes";
+      continue;
+    }
     std::string error;
     const auto art = tools::LoadArtFile(page.source.string(), &error);
     ASSERT_TRUE(art) << error;
@@ -66,7 +78,6 @@ TEST(MagazinePages, EachFitsItsRangeAndRendersOnOneScreenAsDrawn) {
     const std::vector<std::uint8_t> bytes = ReadBytes(built);
     ASSERT_FALSE(bytes.empty()) << built;
     // A page may use any part of its range, never more.
-    const std::size_t range_bytes = static_cast<std::size_t>(entry->range_end - entry->range_start + 1);
     EXPECT_LE(bytes.size(), range_bytes) << bytes.size() << " of " << range_bytes << " bytes";
 
     reader::TextScreen screen{};

@@ -88,7 +88,7 @@ TEST(Sauce, TheDataFileBuilderDropsItAndSaysWhatItDid) {
   const Case cases[] = {
       {"a plain record",
        EditorSaved(kPage, 1, 0),
-       {"5.2-page.ans: dropped its SAUCE record (\"Swamp at Night\" by Fenmoor of sQuALoRiX)",
+       {"\"5.2-page.ans\": dropped its SAUCE record (\"Swamp at Night\" by \"Fenmoor\" of \"sQuALoRiX\")",
         "shows the " + std::to_string(kPage.size()) + " bytes"}},
       {"iCE colours asked for", EditorSaved(kPage, 0, kSauceIceColours), {"iCE colours", "blink"}},
   };

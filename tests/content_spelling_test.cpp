@@ -64,6 +64,7 @@ std::string WithoutNumbers(const std::string& line) {
 
 TEST(MagazineSpelling, EveryWordIsBritishEnglishOrTheMagazinesOwn) {
   if (!fs::exists(kDictionary)) GTEST_SKIP() << kDictionary << " is missing (hunspell-en-gb)";
+  if (testsupport::RunProgram({"hunspell", {"-v"}}).exit_code != 0) GTEST_SKIP() << "hunspell is missing";
   const testsupport::TempTree folder;
   for (const Piece& piece : Pieces()) {
     const std::string text_path = folder / "text";
@@ -103,13 +104,16 @@ TEST(MagazineSpelling, NoAmericanWordTheDictionaryLetsThrough) {
       {"mom", "mum"},
       {"an adult", "a grown-up, as the rest say"},
   };
+  std::vector<std::regex> wholes;
+  for (const Word& word : kWords) {
+    wholes.emplace_back(std::string(R"((^|[^A-Za-z]))") + word.american + R"(($|[^A-Za-z]))", std::regex::icase);
+  }
   for (const Piece& piece : Pieces()) {
     for (std::size_t n = 0; n < piece.lines.size(); ++n) {
-      for (const Word& word : kWords) {
-        const std::regex whole(std::string(R"((^|[^A-Za-z]))") + word.american + R"(($|[^A-Za-z]))", std::regex::icase);
-        EXPECT_FALSE(std::regex_search(piece.lines[n], whole))
-            << piece.name << ":" << n + 1 << ": \"" << word.american << "\", where the magazine says \"" << word.british
-            << "\":\n  " << piece.lines[n];
+      for (std::size_t w = 0; w < wholes.size(); ++w) {
+        EXPECT_FALSE(std::regex_search(piece.lines[n], wholes[w]))
+            << piece.name << ":" << n + 1 << ": \"" << kWords[w].american << "\", where the magazine says \""
+            << kWords[w].british << "\":\n  " << piece.lines[n];
       }
     }
   }

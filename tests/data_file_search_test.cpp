@@ -3,8 +3,11 @@
 // data directory found from its file. Each case lays out a tree of its own.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -101,11 +104,77 @@ TEST(DataFileSearch, NoneFoundKeepsTheStopAndNamesEveryPlaceOnStandardError) {
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.out, "Runtime error 002 at 0000:00F3.\r\n") << "the report stays as it was";
   const std::string missing = ": No such file or directory";
-  const std::string line = "reader: cannot open the data file ZAVOVU.EXE: " + (here / "ZAVOVU.EXE") +
-                           " (the current directory)" + missing + "; " + (installed.root / "lib/zavovu/ZAVOVU.EXE") +
-                           " (beside the program)" + missing + "; " + (installed.root / "share/zavovu/ZAVOVU.EXE") +
-                           " (the installed data)" + missing + "\n";
+  const auto quoted = [](const std::string& path) { return "\"" + path + "\""; };
+  const std::string line =
+      "reader: cannot open the data file \"ZAVOVU.EXE\": " + quoted(here / "ZAVOVU.EXE") + " (the current directory)" +
+      missing + "; " + quoted(installed.root / "lib/zavovu/ZAVOVU.EXE") + " (beside the program)" + missing + "; " +
+      quoted(installed.root / "share/zavovu/ZAVOVU.EXE") + " (the installed data)" + missing + "\n";
   EXPECT_EQ(run.err, line);
+}
+
+// A copy of the program in a tree others may write must not read a data
+// file anyone could have planted beside it or in share/zavovu above it.
+// The tree is trusted only where every folder on the way belongs to root
+// or the user and nobody else may write it (a sticky folder such as /tmp
+// excepted, as nobody may replace what another owns there).
+TEST(DataFileSearch, AProgramInATreeOthersMayWriteTakesNoDataFileFromIt) {
+  struct Case {
+    const char* what;
+    std::string data;                                      // where the planted file lies, under DIR
+    std::function<void(const fs::path& dir)> make_unsafe;  // nothing: the tree is safe
+    std::string says;
+  };
+  const auto writable_by_all = [](const fs::path& folder) {
+    fs::permissions(folder, fs::perms::all, fs::perm_options::replace);
+  };
+  const Case cases[] = {
+      {"installed data under a folder anyone may write", "share/zavovu/ZAVOVU.EXE",
+       [&](const fs::path& dir) { writable_by_all(dir); }, " can be written by others"},
+      {"installed data in a folder its group may write", "share/zavovu/ZAVOVU.EXE",
+       [](const fs::path& dir) {
+         fs::permissions(dir / "share/zavovu", fs::perms::group_write, fs::perm_options::add);
+       },
+       " can be written by others"},
+      {"installed data that belongs to another user", "share/zavovu/ZAVOVU.EXE",
+       [](const fs::path& dir) { ASSERT_EQ(::chown((dir / "share/zavovu/ZAVOVU.EXE").c_str(), 65534, 65534), 0); },
+       " belongs to user 65534"},
+      {"data beside the program in a folder anyone may write", "A/B/ZAVOVU.EXE",
+       [&](const fs::path& dir) { writable_by_all(dir / "A/B"); }, " can be written by others"},
+      {"installed data in a tree nobody else may write", "share/zavovu/ZAVOVU.EXE", nullptr, ""},
+      {"a sticky folder anyone may write, the tree below it ours", "share/zavovu/ZAVOVU.EXE",
+       [](const fs::path& dir) {
+         fs::permissions(dir, fs::perms::all | fs::perms::sticky_bit, fs::perm_options::replace);
+       },
+       ""},
+  };
+  const bool root = ::geteuid() == 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!root && c.says.find("belongs") != std::string::npos) continue;  // only root may give a file away
+    TempTree dir;
+    const fs::path base = dir.path();
+    fs::create_directories(base / "A/B");
+    fs::copy_file(kReader, base / "A/B/reader");
+    fs::create_directories((base / c.data).parent_path());
+    fs::copy_file(kBuiltData, base / c.data);
+    fs::permissions(base,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                        fs::perms::others_exec,
+                    fs::perm_options::replace);
+    if (c.make_unsafe) c.make_unsafe(base);
+    TempTree here;
+    const ProgramRun run = RunReader(base / "A/B/reader", here.path(), kQuit);
+    if (c.says.empty()) {
+      EXPECT_EQ(run.exit_code, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      continue;
+    }
+    EXPECT_EQ(run.exit_code, 2) << "the planted file was read";
+    EXPECT_EQ(run.out, "Runtime error 002 at 0000:00F3.\r\n");
+    EXPECT_NE(run.err.find("\"" + (base / c.data).string() + "\" ("), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("): not used: the "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace

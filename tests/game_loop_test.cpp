@@ -15,6 +15,7 @@
 #include "reader/cannon.h"
 #include "reader/score.h"
 #include "reader/start_up.h"
+#include "reader/table_of_contents.h"
 
 namespace reader {
 namespace {
@@ -82,7 +83,7 @@ TEST(StartUp, DrawsTheBoardWithItsBlanksDimmed) {
   GameFixture board;  // expanded and dimmed by the fixture
   EXPECT_TRUE(SameScreen(f.kit.Screen, board.kit.Screen)) << FirstDifference(f.kit.Screen, board.kit.Screen);
   EXPECT_EQ(f.magazine.contents.MenuTable[2].ItemCount, 8);
-  EXPECT_EQ(f.magazine.contents.MenuTable[1].Items[4].View(), "101 List: 101 Things To Do With A Dead Anarchist");
+  EXPECT_EQ(f.magazine.contents.MenuTable[1].Items[4].View(), FindContentsEntry(2, 5)->title);
   EXPECT_GE(f.magazine.file.Handle, 0);
   ::close(f.magazine.file.Handle);
 }

@@ -16,6 +16,7 @@
 #include "reader/contents.h"
 #include "reader/menus.h"
 #include "reader/score.h"
+#include "reader/table_of_contents.h"
 #include "reader/title_loop.h"
 
 namespace reader {
@@ -28,9 +29,9 @@ constexpr std::uint8_t kEsc = 27, kEnter = 13, kExt = 0, kUp = 72, kDown = 80, k
 TEST(Menus, TheChosenItemTitlesTheViewer) {
   struct Case {
     std::uint8_t menu, item;
-    const char* title;
+    std::string_view title;
   };
-  const Case cases[] = {{3, 4, "A Simple Nosh"}, {0, 1, ""}, {6, 1, ""}, {1, 0, ""}, {1, 13, ""}};
+  const Case cases[] = {{3, 4, FindContentsEntry(3, 4)->title}, {0, 1, ""}, {6, 1, ""}, {1, 0, ""}, {1, 13, ""}};
   Contents contents;
   FillMenuTable(contents);
   for (const Case& c : cases) {
@@ -77,33 +78,42 @@ TEST(Menus, QuitMenuIsDrawnExactly) {
 }
 
 TEST(Menus, ItemsArePaddedToTheLongestTitle) {
-  // MAIN's longest title has 24 characters: the box spans columns 27-52.
+  // MAIN's items as the table of contents has them (an issue of one's own
+  // changes them): the box is as wide as the longest title and a frame,
+  // centred on column 39.
   GameFixture f({kEsc});
   bool quit = false;
   RunMenu(f.magazine, 1, quit);
   const TextScreen& shown = f.pc.screens_at_reads[0];
-  const std::vector<std::string> titles = {"The Serious Message", "Pure Propoganda", "File 13",
-                                           "sQuALoRiX MeMBeRS",   "sQuALoRiX SiTeS", "Letter from the Gorrifex"};
-  for (int item = 1; item <= 6; ++item) {
+  std::vector<std::string> titles;
+  for (const auto& entry : kTableOfContents) {
+    if (entry.menu == 1) titles.emplace_back(entry.title);
+  }
+  int width = 0;
+  for (const std::string& title : titles) width = std::max(width, static_cast<int>(title.size()));
+  const int left = 39 - width / 2;
+  const int right = left + width + 1;
+  const int items = static_cast<int>(titles.size());
+  for (int item = 1; item <= items; ++item) {
     const int row = item + 1;
     const std::uint8_t attr = item == 1 ? 0x3F : 0x1F;
     std::string text = titles[static_cast<std::size_t>(item - 1)];
-    text.resize(24, ' ');
-    for (int k = 0; k < 24; ++k) {
-      EXPECT_EQ(CellAt(shown, row, 28 + k)->Char, static_cast<std::uint8_t>(text[static_cast<std::size_t>(k)]))
-          << "item " << item << " col " << 28 + k;
-      EXPECT_EQ(CellAt(shown, row, 28 + k)->Attr, attr) << "item " << item << " col " << 28 + k;
+    text.resize(static_cast<std::size_t>(width), ' ');
+    for (int k = 0; k < width; ++k) {
+      EXPECT_EQ(CellAt(shown, row, left + 1 + k)->Char, static_cast<std::uint8_t>(text[static_cast<std::size_t>(k)]))
+          << "item " << item << " col " << left + 1 + k;
+      EXPECT_EQ(CellAt(shown, row, left + 1 + k)->Attr, attr) << "item " << item << " col " << left + 1 + k;
     }
-    EXPECT_EQ(CellAt(shown, row, 27)->Char, 0xDB) << "left side, row " << row;
-    EXPECT_EQ(CellAt(shown, row, 52)->Char, 0xDB) << "right side, row " << row;
-    EXPECT_EQ(CellAt(shown, row, 52)->Attr, 0x01) << "right side, row " << row;
+    EXPECT_EQ(CellAt(shown, row, left)->Char, 0xDB) << "left side, row " << row;
+    EXPECT_EQ(CellAt(shown, row, right)->Char, 0xDB) << "right side, row " << row;
+    EXPECT_EQ(CellAt(shown, row, right)->Attr, 0x01) << "right side, row " << row;
   }
-  for (int col = 27; col <= 52; ++col) {
+  for (int col = left; col <= right; ++col) {
     EXPECT_EQ(CellAt(shown, 1, col)->Char, 0xDC) << col;
-    EXPECT_EQ(CellAt(shown, 8, col)->Char, 0xDF) << col;
+    EXPECT_EQ(CellAt(shown, items + 2, col)->Char, 0xDF) << col;
   }
-  EXPECT_NE(CellAt(shown, 1, 26)->Attr, 0x01);
-  EXPECT_NE(CellAt(shown, 1, 53)->Attr, 0x01);
+  EXPECT_NE(CellAt(shown, 1, left - 1)->Attr, 0x01);
+  EXPECT_NE(CellAt(shown, 1, right + 1)->Attr, 0x01);
 }
 
 // Which item each key read showed highlighted (the row in 3Fh at the
@@ -248,17 +258,20 @@ TEST(Menus, ItemsShowTheirArticleAndComeBackToTheMenu) {
 // no announcement), the menu again on the way back, then the board.
 TEST(Menus, TheScreenIsDescribedInWordsAsItChanges) {
   struct Step {
-    const char* what;  // a part of what the screen is said to show
-    const char* announce;
-    const char* text;  // a part of the screen's text
+    std::string what;  // a part of what the screen is said to show
+    std::string announce;
+    std::string text;  // a part of the screen's text
   };
+  // The titles as the table of contents has them.
+  const std::string first(FindContentsEntry(3, 1)->title), second(FindContentsEntry(3, 2)->title),
+      fourth(FindContentsEntry(3, 4)->title), last(FindContentsEntry(3, 8)->title);
   const Step steps[] = {
       {"The title board, score 0", "", ""},
-      {"The ARTICLES menu", "K-Rad Guide to World Domination: The Zandervox Plan, 1 of 8", "\nMediocre BBS Review\n"},
-      {"Mediocre BBS Review chosen, 2 of 8", "Mediocre BBS Review, 2 of 8", "\nA Simple Nosh\n"},
-      {"The article Mediocre BBS Review, lines 1 to 16 of ", "Mediocre BBS Review", " of the fixture.\n"},
-      {"The article Mediocre BBS Review, lines 2 to 17 of ", "", " of the fixture.\n"},
-      {"The ARTICLES menu, Mediocre BBS Review chosen", "Mediocre BBS Review, 2 of 8", "Football Training Camp\n"},
+      {"The ARTICLES menu", first + ", 1 of 8", "\n" + second + "\n"},
+      {second + " chosen, 2 of 8", second + ", 2 of 8", "\n" + fourth + "\n"},
+      {"The article " + second + ", lines 1 to 16 of ", second, " of the fixture.\n"},
+      {"The article " + second + ", lines 2 to 17 of ", "", " of the fixture.\n"},
+      {"The ARTICLES menu, " + second + " chosen", second + ", 2 of 8", last + "\n"},
       {"The title board, score 100", "", ""},
   };
   DataFileFixture data;

@@ -2,7 +2,9 @@
 # docs/making-an-issue.md, step by step, on a copy of the sources: an
 # article replaced, a page drawn in the art format, a page as an ANSI editor
 # saves it (with its SAUCE record), a menu title changed, the ranges listed,
-# the picture replaced from a PNG, then rebuilt and played headless.
+# the picture replaced from a PNG, then rebuilt and played headless; every
+# file the guide names exists after its commands, and the tests of the
+# shipped content pass on the issue of one's own.
 #   making_an_issue_test.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -10,20 +12,31 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-src="$work/src" build="$work/build" tools="$work/build/tools"
+src="$work/src" build="$work/src/build" tools="$work/src/build/tools"
 mkdir -p "$src"
-tar -C "$source_dir" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$src" -xf -
+tar -C "$source_dir" --exclude='./build*' --exclude=./.git --exclude=./obj-\* -cf - . | tar -C "$src" -xf -
 
+# configure SETTINGS...: as the guide reconfigures, in the clone.
 configure() {
-  cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZAVOVU_TESTS=OFF -DZAVOVU_BENCH=OFF \
-    -DZAVOVU_PACKAGING=OFF "$@" >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
+  (cd "$src" && cmake -B build "$@") >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 }
 # Two jobs: the rest of the suite runs beside this build.
 build() {
   cmake --build "$build" -j 2 --target "$@" >"$work/build.log" 2>&1 || { tail -n 30 "$work/build.log"; return 1; }
 }
-configure
-build art2ansi build_datafile picture_builder_tool make_icon reader datafile || exit 1
+
+# The guide's first build, as ./play does it; then every file the guide
+# names is there (and every tool it names).
+(cd "$src" && cmake --preset play && cmake --build --preset play -j 2) >"$work/build.log" 2>&1 ||
+  { tail -n 30 "$work/build.log"; exit 1; }
+build make_icon || exit 1
+named=$(grep -o 'build/[A-Za-z0-9_./-]*[A-Za-z0-9]' "$src/docs/making-an-issue.md" | sort -u)
+[ -n "$named" ] || fail "the guide names no file of the build"
+for path in $named build/tools/art2ansi build/tools/build_datafile build/tools/picture_builder; do
+  [[ "$path" == build/pages/* ]] && continue  # <same stem> of the page, checked below
+  [ -e "$src/$path" ] || fail "the guide names $path, which its build did not make"
+done
+ls "$build"/pages/*.ans >/dev/null 2>&1 || fail "no page drawn into build/pages/"
 
 # 1. An article replaced: our own text in item 1.1, with a box and an accent.
 cat >"$src/content/articles/1.1-the-serious-message.txt" <<'TEXT'
@@ -77,13 +90,13 @@ grep -q '"Our Own Message"' "$src/reader/table_of_contents.h" || fail "the title
 # as the reader draws it.
 (cd "$build/bin" && PC_DISPLAY=headless PC_KEYS= PC_SNAPSHOT="$work/board.png" ./reader >/dev/null)
 "$tools/make_icon" "$work/board.png" 0 0 320 200 320x200 "$work/picture.png" || fail "make_icon"
-configure -DZAVOVU_PICTURE="$work/picture.png"
+configure -DZAVOVU_PICTURE="$work/picture.png" -DZAVOVU_TESTS=ON -DZAVOVU_BENCH=OFF
 
 # 7. Rebuild: the builder says what it did with the editor's record.
 build reader picshow datafile build_datafile || exit 1
-grep -q 'warning: .*5.2-editors-board.ans: dropped its SAUCE record ("Cindervault" of sQuALoRiX)' "$work/build.log" ||
+grep -q 'warning: ".*5.2-editors-board.ans": dropped its SAUCE record ("Cindervault" of "sQuALoRiX")' "$work/build.log" ||
   fail "no word of the dropped SAUCE record: $(grep -i sauce "$work/build.log")"
-grep -Eq 'picture\.png: [0-9]+ colours in, [0-9]+ out; entries 0-15 the text colours' "$work/build.log" ||
+grep -Eq 'picture\.png": [0-9]+ colours in, [0-9]+ out; entries 0-15 the text colours' "$work/build.log" ||
   fail "no word of the picture's colours: $(grep -i colours "$work/build.log")"
 
 # 5. How full each range is, with the new title and our short article.
@@ -123,6 +136,14 @@ the art page|$left8{Enter}{Down}{Down}{Enter}|OUR OWN ART PAGE
 the editor's page|$left8{Enter}{Down}{Enter}|AN EDITOR'S PAGE
 CASES
 (cd "$work" && PC_DISPLAY=headless PC_KEYS=x "$build/bin/picshow" >/dev/null) || fail "picshow did not show the picture"
+
+# The tests that check the shipped content pass on the issue of one's own:
+# they read the table of contents, not the titles of ours.
+build content_tests game_tests articles_tests articles_datafile_tests reading_modes_tests || exit 1
+for suite in content_tests game_tests articles_tests articles_datafile_tests reading_modes_tests; do
+  (cd "$build/tests" && "./$suite" --gtest_brief=1) >"$work/suite.log" 2>&1 ||
+    { fail "$suite on the issue of one's own:"; grep -E 'FAILED|Failure|error' "$work/suite.log" | head -n 20; }
+done
 
 [ "$failures" -eq 0 ] && echo "making an issue: every step worked"
 exit $((failures > 0))

@@ -9,6 +9,7 @@
 #include "picshow/detect_adapter.h"
 #include "picshow/display_modes.h"
 #include "picshow/paint_picture.h"
+#include "tests/made_pictures.h"
 #include "tests/picshow_rig.h"
 #include "tools/pcx_file.h"
 #include "tools/scene_render.h"
@@ -106,21 +107,25 @@ TEST(BuildPictureProgram, WritesTheWholeLayout) {
 }
 
 TEST(BuildPictureProgram, PaintedInMode13hGivesBackTheSourcePixelForPixel) {
-  const platform::IndexedPicture scene = Scene();
-  const Bytes exe = Built(scene);
-  const auto image = pc::ExecutableImage(exe, nullptr).value();
-  Rig rig(Profile("vga"), Bytes(image.begin(), image.end()));
-  picshow::WorkOutDataStart(rig.program);
-  picshow::Set(rig.program, picshow::kAdapterKind, picshow::DetectAdapter(rig.program));
-  ASSERT_TRUE(picshow::SetUpMode(rig.program));
-  picshow::PaintPicture(rig.program);
-  const pc::PixelFrame frame = pc::PictureOfVideo(rig.pc->video()).value();
-  ASSERT_EQ(frame.width, 320);
-  ASSERT_EQ(frame.height, 200);
-  for (int at = 0; at < 320 * 200; ++at) {
-    const std::uint8_t index = scene.indices[static_cast<std::size_t>(at)];
-    ASSERT_EQ(rig.VideoByte(0xA000, static_cast<std::uint16_t>(at)), index) << "pixel " << at;
-    ASSERT_EQ(frame.pixels[static_cast<std::size_t>(at)], scene.palette[index]) << "pixel " << at;
+  // Our scene beside the text colours, and a picture whose 256 colours of
+  // its own fill entries 0-15 too: the DAC takes every entry.
+  const platform::IndexedPicture pictures[] = {Scene(), made_pictures::OwnColours(320, 200)};
+  for (const platform::IndexedPicture& picture : pictures) {
+    const Bytes exe = Built(picture);
+    const auto image = pc::ExecutableImage(exe, nullptr).value();
+    Rig rig(Profile("vga"), Bytes(image.begin(), image.end()));
+    picshow::WorkOutDataStart(rig.program);
+    picshow::Set(rig.program, picshow::kAdapterKind, picshow::DetectAdapter(rig.program));
+    ASSERT_TRUE(picshow::SetUpMode(rig.program));
+    picshow::PaintPicture(rig.program);
+    const pc::PixelFrame frame = pc::PictureOfVideo(rig.pc->video()).value();
+    ASSERT_EQ(frame.width, 320);
+    ASSERT_EQ(frame.height, 200);
+    for (int at = 0; at < 320 * 200; ++at) {
+      const std::uint8_t index = picture.indices[static_cast<std::size_t>(at)];
+      ASSERT_EQ(rig.VideoByte(0xA000, static_cast<std::uint16_t>(at)), index) << "pixel " << at;
+      ASSERT_EQ(frame.pixels[static_cast<std::size_t>(at)], picture.palette[index]) << "pixel " << at;
+    }
   }
 }
 

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "reader/table_of_contents.h"
+
 namespace {
 
 const std::string kBin = ZAVOVU_BIN_DIR;
@@ -116,6 +118,12 @@ std::string FirstControl(const std::string& text) {
 
 const std::string kPrompt = "Article (l list, q quit): ";
 
+// An item's line of the list, as the table of contents titles it.
+std::string ListLine(int menu, int item, const char* kind) {
+  return std::to_string(menu) + "." + std::to_string(item) + "  " + kind + "  " +
+         std::string(reader::FindContentsEntry(menu, item)->title);
+}
+
 TEST(ReadingModesPty, TextModeListsPromptsPrintsTheChoiceAndEndsOnQ) {
   struct Case {
     const char* name;
@@ -129,21 +137,21 @@ TEST(ReadingModesPty, TextModeListsPromptsPrintsTheChoiceAndEndsOnQ) {
   };
   for (const Case& c : cases) {
     PtyRun run(c.args, c.environment);
-    ASSERT_TRUE(run.WaitFor("5.3  page  Nullspire\r\n\r\n" + kPrompt)) << c.name << ":\n" << run.written();
+    ASSERT_TRUE(run.WaitFor(ListLine(5, 3, "page") + "\r\n\r\n" + kPrompt)) << c.name << ":\n" << run.written();
     EXPECT_EQ(run.written().rfind(c.first_line, 0), 0u) << c.name << ":\n" << run.written();
-    EXPECT_NE(run.written().find("1.1  text  The Serious Message\r\n"), std::string::npos) << c.name;
+    EXPECT_NE(run.written().find(ListLine(1, 1, "text") + "\r\n"), std::string::npos) << c.name;
     std::size_t mark = run.written().size();
     run.Type("1.3\r");
     ASSERT_TRUE(run.WaitFor("End of 1.3.\r\n\r\n" + kPrompt, mark)) << c.name << ":\n" << run.written().substr(mark);
     const std::string article = run.written().substr(mark);
-    EXPECT_NE(article.find("1.3  text  File 13\r\n\r\n"), std::string::npos) << c.name;
+    EXPECT_NE(article.find(ListLine(1, 3, "text") + "\r\n\r\n"), std::string::npos) << c.name;
     EXPECT_NE(article.find("answer the best, and throw the rest in File 13,"), std::string::npos) << c.name;
     mark = run.written().size();
     run.Type("7.7\r");
     ASSERT_TRUE(run.WaitFor("There is no article of that number; l lists them.\r\n\r\n" + kPrompt, mark)) << c.name;
     mark = run.written().size();
     run.Type("l\r");
-    ASSERT_TRUE(run.WaitFor("5.3  page  Nullspire\r\n\r\n" + kPrompt, mark)) << c.name;
+    ASSERT_TRUE(run.WaitFor(ListLine(5, 3, "page") + "\r\n\r\n" + kPrompt, mark)) << c.name;
     run.Type("q\r");
     EXPECT_EQ(run.WaitForExit(), 0) << c.name;
     EXPECT_EQ(FirstControl(run.written()), "") << c.name;

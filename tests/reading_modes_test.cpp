@@ -180,8 +180,8 @@ TEST(ReadingModes, PrintAllGivesEachTextArticleAsTheViewerShowsItScrolledThrough
   for (const auto* entry : Articles()) {
     if (entry->action != reader::ItemAction::kTextPage) continue;
     const std::vector<std::string>& lines = printed.at(Name(*entry));
-    ASSERT_GT(lines.size(), 16u) << Name(*entry) << ": every article fills more than a window";
-    // The window shows 16 lines from the top line; each PgDn moves it 15.
+    // The window shows 16 lines from the top line; each PgDn moves it 15
+    // (an article of one's own may be shorter than a window).
     std::vector<std::string> shown;
     for (std::size_t top = 1; top <= lines.size(); top += 15) {
       std::string keys = OpenItem(*entry);
@@ -223,7 +223,8 @@ TEST(ReadingModes, PrintTakesItemsInTheOrderGiven) {
   const ProgramRun text = Reader({"--print", "1.1"});
   ASSERT_EQ(both.exit_code, 0) << both.err;
   EXPECT_EQ(both.out, page.out + "\n" + text.out);
-  EXPECT_TRUE(text.out.starts_with("1.1  text  The Serious Message\n\n")) << text.out.substr(0, 80);
+  EXPECT_TRUE(text.out.starts_with("1.1  text  " + std::string(reader::FindContentsEntry(1, 1)->title) + "\n\n"))
+      << text.out.substr(0, 80);
 }
 
 TEST(ReadingModes, AnUnknownItemOrAMixOfModesIsAUsageError) {

@@ -13,6 +13,7 @@ zavovu_test(terminal_tests
     ${CMAKE_CURRENT_LIST_DIR}/terminal_row_shift_test.cpp
 
     ${CMAKE_CURRENT_LIST_DIR}/terminal_stall_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminal_notice_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_charset_test.cpp
   LIBS util)
 

@@ -147,8 +147,9 @@ TEST(TerminalDisplay, SmallTerminalShowsANoticeAndTheScreenComesBack) {
   // The probe presents on its next poll; a key makes sure one comes.
   EXPECT_TRUE(tmux.WaitForText("at least 80 columns")) << tmux.Capture();
   EXPECT_EQ(tmux.Capture().find("READY"), std::string::npos);
-  ASSERT_TRUE(tmux.SendKeys({"a"}));  // keys still reach the program
   ASSERT_TRUE(tmux.Resize(80, 25));
+  ASSERT_TRUE(tmux.WaitForText("READY")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendKeys({"a"}));
   EXPECT_TRUE(tmux.WaitForText("KEYS 1\n")) << tmux.Capture();
   const TermScreen screen = tmux.CaptureCells();
   EXPECT_EQ(screen.RowText(5).substr(0, 5), "READY");

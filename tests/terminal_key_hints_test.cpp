@@ -5,9 +5,14 @@
 
 #include <string>
 
+#include "reader/table_of_contents.h"
 #include "tests/support/tmux_driver.h"
 
 namespace {
+
+// The title of item 3.4, the article these tests open, as the table of
+// contents has it.
+const std::string kNoshTitle(reader::FindContentsEntry(3, 4)->title);
 
 using namespace std::chrono_literals;
 using testsupport::TmuxSession;
@@ -65,7 +70,7 @@ TEST(KeyHints, NoneOnATerminalOfExactly25Rows) {
   ASSERT_TRUE(tmux.RunInShell());
   ASSERT_TRUE(tmux.WaitForText("ARTICLES", kPatience)) << tmux.Capture();
   ASSERT_TRUE(tmux.SendKeys({"Right", "Enter"}));
-  ASSERT_TRUE(tmux.WaitForText("A Simple Nosh", kPatience)) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText(kNoshTitle, kPatience)) << tmux.Capture();
   const std::string screen = tmux.Capture();
   EXPECT_EQ(screen.find("Esc back"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("Ctrl-C quit"), std::string::npos) << screen;

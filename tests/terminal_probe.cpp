@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/runner/program_runner.h"
@@ -80,10 +81,11 @@ int RunProbe(platform::Console& console, TextBuffer& text) {
 
 }  // namespace
 
-int main() {
+int main(int, char** argv) {
   // The screen outlives the run: the display presents it once more on the
   // way out.
   TextBuffer text{};
-  return platform::RunProgram("terminal_probe", platform::ProgramKind::kTextProgram,
+  platform::NameProgram(argv[0], "terminal_probe");
+  return platform::RunProgram(platform::ProgramKind::kTextProgram, std::nullopt,
                               [&](platform::Console& console) { return RunProbe(console, text); });
 }

@@ -13,6 +13,14 @@ if(ZAVOVU_SANITIZE)
 endif()
 
 find_program(ZAVOVU_NODE node)
+# The site's server against hostile requests: node alone, no browser.
+if(ZAVOVU_NODE)
+  add_test(NAME web_static_server
+    COMMAND ${ZAVOVU_NODE} --test ${PROJECT_SOURCE_DIR}/tests/web/static_server.test.cjs
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(web_static_server PROPERTIES TIMEOUT 60 LABELS unit)
+endif()
+
 find_program(ZAVOVU_EMCC emcc)
 if(NOT ZAVOVU_NODE OR NOT ZAVOVU_EMCC)
   message(WARNING "Browser tests need node and emscripten: run scripts/install-packages")

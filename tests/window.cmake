@@ -18,15 +18,16 @@ add_library(window_xserver STATIC ${CMAKE_CURRENT_LIST_DIR}/window_xserver.cpp)
 target_include_directories(window_xserver PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(window_xserver PUBLIC ${zavovu_platform_all} X11::X11)
 
+# The desktop libraries (D-Bus, Mesa) keep memory until the process ends,
+# which the leak checker would report as ours; every other check stays on.
+set(window_sanitizer_environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1")
+
 # The one console over every host that runs here: headless, the terminal
 # on a pseudo-terminal, the window on a private X server.
 zavovu_test(console_core_tests KIND window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/console_core_test.cpp
-  LIBS window_display window_xserver util)
-
-# The desktop libraries (D-Bus, Mesa) keep memory until the process ends,
-# which the leak checker would report as ours; every other check stays on.
-set(window_sanitizer_environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1")
+  LIBS window_display window_xserver util
+  ENVIRONMENT ${window_sanitizer_environment})
 
 zavovu_test(window_display_tests KIND window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_display_test.cpp

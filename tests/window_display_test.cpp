@@ -86,7 +86,7 @@ class WindowDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    auto host = WindowHost::Open(kTitle, &error);
+    auto host = WindowHost::Open(kTitle, "zavovu", &error);
     host_ = host.get();
     if (host) console_ = std::make_unique<HostConsole>(std::move(host));
     ASSERT_TRUE(console_) << error;
@@ -143,6 +143,14 @@ class WindowDisplay : public ::testing::Test {
     return keys;
   }
 
+  // The console reads the attached cells until it shuts down, in TearDown,
+  // so they live in the fixture rather than in a test's body.
+  std::array<std::uint8_t, pc::kTextBytes>& KeepCells(const std::array<std::uint8_t, pc::kTextBytes>& cells) {
+    cells_ = cells;
+    return cells_;
+  }
+
+  std::array<std::uint8_t, pc::kTextBytes> cells_{};
   std::unique_ptr<HostConsole> console_;
   WindowHost* host_ = nullptr;
   pc::VgaFont font_;
@@ -150,7 +158,7 @@ class WindowDisplay : public ::testing::Test {
 };
 
 TEST_F(WindowDisplay, TextScreenIsShownThroughTheVgaFontAtFourThree) {
-  const auto cells = SteadyScreen();
+  auto& cells = KeepCells(SteadyScreen());
   console_->AttachText(pc::TextMemory(cells));
   console_->SetCursorShape(pc::kCursorHidden);
   console_->Wait(0);
@@ -168,7 +176,7 @@ TEST_F(WindowDisplay, TextScreenIsShownThroughTheVgaFontAtFourThree) {
 }
 
 TEST_F(WindowDisplay, GraphicsPicturesKeepTheirResolutionAndFillTheSameGlass) {
-  const auto cells = SteadyScreen();
+  auto& cells = KeepCells(SteadyScreen());
   console_->AttachText(pc::TextMemory(cells));
   // Room for one whole multiple of each, so every dot shows.
   SDL_Window* window = SDL_GetWindowFromID(host_->WindowId());
@@ -199,7 +207,7 @@ TEST_F(WindowDisplay, GraphicsPicturesKeepTheirResolutionAndFillTheSameGlass) {
 }
 
 TEST_F(WindowDisplay, ResizedWindowShowsWholeMultiplesWithBlackAround) {
-  const auto cells = SteadyScreen();
+  auto& cells = KeepCells(SteadyScreen());
   console_->AttachText(pc::TextMemory(cells));
   console_->SetCursorShape(pc::kCursorHidden);
   SDL_Window* window = SDL_GetWindowFromID(host_->WindowId());
@@ -223,7 +231,7 @@ TEST_F(WindowDisplay, ResizedWindowShowsWholeMultiplesWithBlackAround) {
 }
 
 TEST_F(WindowDisplay, KeysTypedOnTheDesktopGiveThePcBytes) {
-  const auto cells = SteadyScreen();
+  auto& cells = KeepCells(SteadyScreen());
   console_->AttachText(pc::TextMemory(cells));
   console_->Wait(0);
   ASSERT_TRUE(window_test::TypeKeys(
@@ -234,7 +242,7 @@ TEST_F(WindowDisplay, KeysTypedOnTheDesktopGiveThePcBytes) {
 }
 
 TEST_F(WindowDisplay, ClosingTheWindowEndsTheProgramAsCtrlCDoes) {
-  const auto cells = SteadyScreen();
+  auto& cells = KeepCells(SteadyScreen());
   console_->AttachText(pc::TextMemory(cells));
   console_->Wait(0);
   ASSERT_TRUE(window_test::CloseWindow(g_server.display, window_));
@@ -249,7 +257,7 @@ TEST_F(WindowDisplay, ClosingTheWindowEndsTheProgramAsCtrlCDoes) {
 }
 
 TEST_F(WindowDisplay, F11SwitchesFullScreenAndBack) {
-  const auto cells = SteadyScreen();
+  auto& cells = KeepCells(SteadyScreen());
   console_->AttachText(pc::TextMemory(cells));
   console_->Wait(0);
   SDL_Window* window = SDL_GetWindowFromID(host_->WindowId());
@@ -268,7 +276,7 @@ TEST_F(WindowDisplay, F11SwitchesFullScreenAndBack) {
 }
 
 TEST_F(WindowDisplay, PresentsOnlyWhatChangedOrBlinks) {
-  auto cells = SteadyScreen();
+  auto& cells = KeepCells(SteadyScreen());
   console_->AttachText(pc::TextMemory(cells));
   console_->SetCursorShape(pc::kCursorHidden);
   Settle();
@@ -289,7 +297,7 @@ TEST_F(WindowDisplay, PresentsOnlyWhatChangedOrBlinks) {
 }
 
 TEST_F(WindowDisplay, BlinkingCellsAndTheCursorTurnOnAndOff) {
-  auto cells = SteadyScreen();
+  auto& cells = KeepCells(SteadyScreen());
   cells[0] = 0xDB;  // a full block under the cursor, blinking
   cells[1] = 0x9E;
   console_->AttachText(pc::TextMemory(cells));
@@ -316,7 +324,7 @@ TEST_F(WindowDisplay, BlinkingCellsAndTheCursorTurnOnAndOff) {
 // than four of the PC's blink turns nothing is drawn again; the blink
 // comes back when asked.
 TEST_F(WindowDisplay, ASteadyBlinkKeepsBlinkingCellsLitAndStill) {
-  auto cells = SteadyScreen();
+  auto& cells = KeepCells(SteadyScreen());
   cells[1000] = 0xDB;
   cells[1001] = 0x8E;  // a yellow block, blinking
   console_->SetSteadyBlink(true);
@@ -340,7 +348,7 @@ TEST_F(WindowDisplay, ASteadyBlinkKeepsBlinkingCellsLitAndStill) {
 }
 
 TEST_F(WindowDisplay, IdlePollsSleepInsteadOfSpinning) {
-  const auto cells = SteadyScreen();
+  auto& cells = KeepCells(SteadyScreen());
   console_->AttachText(pc::TextMemory(cells));
   console_->SetCursorShape(pc::kCursorHidden);
   Settle();
@@ -350,7 +358,7 @@ TEST_F(WindowDisplay, IdlePollsSleepInsteadOfSpinning) {
 }
 
 TEST_F(WindowDisplay, WaitsKeepTimeAndKeepKeysTypedMeanwhile) {
-  const auto cells = SteadyScreen();
+  auto& cells = KeepCells(SteadyScreen());
   console_->AttachText(pc::TextMemory(cells));
   console_->Wait(0);
   // Long enough after that wait for the next to start a chain of its own.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/runner/program_runner.h"
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
   // The text memory outlives the run: the snapshot reads it after the
   // program has ended, however it ended.
   TextCells cells{};
-  if (pixels) return platform::RunProgram("window_probe", platform::ProgramKind::kPictureProgram, RunPixels);
-  return platform::RunProgram("window_probe", platform::ProgramKind::kTextProgram,
+  platform::NameProgram(argv[0], "window_probe");
+  if (pixels) return platform::RunProgram(platform::ProgramKind::kPictureProgram, std::nullopt, RunPixels);
+  return platform::RunProgram(platform::ProgramKind::kTextProgram, std::nullopt,
                               [&cells](platform::Console& console) { return RunText(console, cells); });
 }

@@ -223,6 +223,39 @@ TEST_F(WindowProgram, MagazinePlaysInAWindowAsItDoesHeadless) {
   }
 }
 
+// Started with --window, as the desktop entries start them: each window is
+// of the class its entry's StartupWMClass names, with the program's icon,
+// clear around the figure.
+TEST_F(WindowProgram, EachWindowHasTheClassItsLauncherNamesAndItsIcon) {
+  struct Case {
+    const char* program;
+    const char* title;
+    const char* window_class;
+    bool clear_corner;  // the magazine's figure has clear corners; the picture fills its icon
+  };
+  const Case cases[] = {{READER_PATH, "ZAVOVU", "zavovu", true}, {PICSHOW_PATH, "PICSHOW", "zavovu-picshow", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window_class);
+    const std::string bin = std::filesystem::path(c.program).parent_path().string();
+    ProgramRun run = Start(c.program, {"--window"}, bin, {{"PC_DISPLAY", "headless"}, {"DISPLAY", g_server.display}},
+                           Path("window.out"));
+    const auto window = window_test::AwaitWindow(g_server.display, c.title, kGenerousMs, run.pid);
+    ASSERT_TRUE(window) << "no window: " << Output(run, ".err");
+    const auto identity = window_test::IdentifyWindow(g_server.display, *window);
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(identity->instance, c.window_class);
+    EXPECT_EQ(identity->window_class, c.window_class);
+    ASSERT_EQ(identity->icon.width, 64);
+    ASSERT_EQ(identity->icon.height, 64);
+    const std::uint32_t corner = identity->icon.pixels.front() >> 24;
+    const std::uint32_t middle = identity->icon.pixels[32 * 64 + 32] >> 24;
+    EXPECT_EQ(corner, c.clear_corner ? 0u : 0xFFu) << "the icon's top left corner's opacity";
+    EXPECT_EQ(middle, 0xFFu) << "the icon's middle's opacity";
+    ASSERT_TRUE(window_test::CloseWindow(g_server.display, *window));
+    EXPECT_EQ(Finish(run), 255) << Output(run, ".err");
+  }
+}
+
 TEST_F(WindowProgram, CtrlCOnTheBoardEndsTheMagazineWith255) {
   const std::string bin = std::filesystem::path(READER_PATH).parent_path().string();
   ProgramRun windowed =
@@ -276,7 +309,7 @@ TEST_F(WindowProgram, NoDesktopGivesAClearMessage) {
   };
   const Case cases[] = {
       {{{"PC_DISPLAY", "window"}, {"DISPLAY", ":59999"}},
-       "window_probe: cannot open a window on the desktop at DISPLAY=:59999"},
+       "window_probe: cannot open a window on the desktop at DISPLAY=\":59999\""},
       {{{"PC_DISPLAY", "window"}}, "window_probe: cannot open a window: no desktop"},
   };
   for (const Case& c : cases) {
@@ -300,7 +333,7 @@ TEST_F(WindowProgram, TheWindowModuleIsTakenFromBesideTheProgramOnly) {
   std::filesystem::copy_file(PROBE_PATH, probe);
   std::filesystem::copy_file(built_module, data / "zavovu-window.so");
   const std::string module = (bin / "zavovu-window.so").string();
-  const std::string loading = "window_probe: cannot load the window display " + module + ": ";
+  const std::string loading = "window_probe: cannot load the window display \"" + module + "\": ";
   struct Case {
     const char* what;
     const char* module_text;  // what lies beside the program, if anything

@@ -112,7 +112,7 @@ class WindowSurfaceShown : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(chdir(ZAVOVU_BIN_DIR), 0) << "the data file lives in " << ZAVOVU_BIN_DIR;
     std::string error;
-    auto host = WindowHost::Open("ZAVOVU", &error);
+    auto host = WindowHost::Open("ZAVOVU", "zavovu", &error);
     host_ = host.get();
     if (host) console_ = std::make_unique<HostConsole>(std::move(host));
     ASSERT_TRUE(console_) << error;
@@ -157,6 +157,9 @@ class WindowSurfaceShown : public ::testing::Test {
     settled_whole_ = host_->whole_presents();
   }
 
+  // The console reads the magazine's screen until it shuts down, in
+  // TearDown, so the magazine lives in the fixture.
+  std::unique_ptr<reader::Magazine> magazine_;
   std::unique_ptr<HostConsole> console_;
   WindowHost* host_ = nullptr;
   pc::VgaFont font_;
@@ -165,7 +168,8 @@ class WindowSurfaceShown : public ::testing::Test {
 };
 
 TEST_F(WindowSurfaceShown, TitleBoardShowsTheSnapshotPictureThroughBlinkTurnsAndChangedCells) {
-  auto magazine = std::make_unique<reader::Magazine>();
+  magazine_ = std::make_unique<reader::Magazine>();
+  auto& magazine = magazine_;
   reader::AttachScreen(magazine->kit, *console_);
   reader::StartUp(*magazine);
   reader::DrawScore(magazine->kit, magazine->game.Score);
@@ -205,7 +209,8 @@ TEST_F(WindowSurfaceShown, TitleBoardShowsTheSnapshotPictureThroughBlinkTurnsAnd
 }
 
 TEST_F(WindowSurfaceShown, MenuOpeningMovingAndClosingShowsTheSnapshotPicture) {
-  auto magazine = std::make_unique<reader::Magazine>();
+  magazine_ = std::make_unique<reader::Magazine>();
+  auto& magazine = magazine_;
   std::vector<std::string> failures;
   int looks = 0;
   LookingConsole looking(*console_, [&] {

@@ -190,6 +190,42 @@ std::optional<pc::PixelFrame> GrabWindow(const std::string& display, unsigned lo
   return frame;
 }
 
+std::optional<WindowIdentity> IdentifyWindow(const std::string& display, unsigned long window) {
+  Display* x = OpenDisplay(display);
+  if (!x) return std::nullopt;
+  std::optional<WindowIdentity> identity;
+  XClassHint hint{};
+  if (XGetClassHint(x, window, &hint)) {
+    identity.emplace();
+    identity->instance = hint.res_name ? hint.res_name : "";
+    identity->window_class = hint.res_class ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    // Format 32 comes back as longs: width, height, then the pixels.
+    if (XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_ICON", False), 0, 1 << 20, False, XA_CARDINAL, &type,
+                           &format, &count, &left, &data) == Success &&
+        data && format == 32 && count >= 2) {
+      const auto* longs = reinterpret_cast<const unsigned long*>(data);
+      const auto width = static_cast<int>(longs[0]);
+      const auto height = static_cast<int>(longs[1]);
+      if (count >= 2 + static_cast<unsigned long>(width) * static_cast<unsigned long>(height)) {
+        identity->icon.width = width;
+        identity->icon.height = height;
+        for (unsigned long i = 0; i < static_cast<unsigned long>(width) * static_cast<unsigned long>(height); ++i) {
+          identity->icon.pixels.push_back(static_cast<std::uint32_t>(longs[2 + i]));
+        }
+      }
+    }
+    if (data) XFree(data);
+  }
+  XCloseDisplay(x);
+  return identity;
+}
+
 bool TypeKeys(const std::string& display, unsigned long window, const std::vector<std::string>& keys) {
   // Focus first, then type through XTEST, as a real keyboard would.
   // Bounded, so a window that never takes the focus fails the test

@@ -35,6 +35,16 @@ std::optional<unsigned long> AwaitWindow(const std::string& display, const std::
 // What the window shows, as 0xRRGGBB.
 std::optional<pc::PixelFrame> GrabWindow(const std::string& display, unsigned long window);
 
+// How the desktop names the window to match it to its launcher: WM_CLASS's
+// instance and class, and the icon it set (_NET_WM_ICON's first, each
+// pixel 0xAARRGGBB; width 0 for none).
+struct WindowIdentity {
+  std::string instance;
+  std::string window_class;
+  pc::PixelFrame icon;
+};
+std::optional<WindowIdentity> IdentifyWindow(const std::string& display, unsigned long window);
+
 // Types keys into the window through xdotool: X key names such as Right,
 // Escape, Return, ctrl+c, or plain letters.
 bool TypeKeys(const std::string& display, unsigned long window, const std::vector<std::string>& keys);

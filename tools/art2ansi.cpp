@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/quote_text.h"
 #include "reader/table_of_contents.h"
 #include "tools/ansi_writer.h"
 #include "tools/art_source.h"
@@ -80,8 +81,9 @@ std::string StandardPage(const std::vector<std::uint8_t>& page, const reader::Co
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"art2ansi", R"(Usage: art2ansi SOURCE.art OUTPUT.ans (--max N | --item MENU.ITEM)
-       art2ansi SOURCE.art OUTPUT.ans --standard MENU.ITEM
+constexpr platform::CommandHelp kHelp{"art2ansi",
+                                      R"(Usage: {} SOURCE.art OUTPUT.ans (--max N | --item MENU.ITEM)
+       {} SOURCE.art OUTPUT.ans --standard MENU.ITEM
 Draws an art source (the format of tools/art_source.h) as an ANSI page.
 
   --max N            the page may take at most N bytes
@@ -100,9 +102,7 @@ Exit codes: 0 written, 1 refused or unreadable, 2 usage error.
 )",
                                       platform::kToolUsageExit};
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int DrawPage(int argc, char** argv) {
   if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--max", "--item", "--standard"}))
     return *answered;
   if (argc != 5) return Usage();
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   } else if (option == "--item" || option == "--standard") {
     const reader::ContentsEntry* entry = FindAnsiItem(argv[4]);
     if (!entry) {
-      std::cerr << "art2ansi: " << argv[4] << " is no ANSI page of the table of contents\n";
+      std::cerr << "art2ansi: " << platform::QuoteText(argv[4]) << " is no ANSI page of the table of contents\n";
       return kRefusedExit;
     }
     // A shared page is not bound by the range, only by the page buffer.
@@ -136,21 +136,27 @@ int main(int argc, char** argv) {
   tools::AnsiWriteError write_error;
   const auto page = tools::WriteAnsiPage(*art, &write_error);
   if (!page) {
-    std::cerr << "art2ansi: " << source << ": row " << write_error.row << ", column " << write_error.column << ": "
-              << write_error.message << "\n";
+    std::cerr << "art2ansi: " << platform::QuoteText(source) << ": row " << write_error.row << ", column "
+              << write_error.column << ": " << write_error.message << "\n";
     return kRefusedExit;
   }
   if (static_cast<long>(page->size()) > max_bytes) {
-    std::cerr << "art2ansi: " << source << ": the page takes " << page->size() << " bytes, it may take " << max_bytes
-              << "\n";
+    std::cerr << "art2ansi: " << platform::QuoteText(source) << ": the page takes " << page->size()
+              << " bytes, it may take " << max_bytes << "\n";
     return kRefusedExit;
   }
   const std::string bytes = standard ? StandardPage(*page, *standard) : std::string(page->begin(), page->end());
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) {
-    std::cerr << "art2ansi: cannot write " << output << "\n";
+    std::cerr << "art2ansi: cannot write " << platform::QuoteText(output) << "\n";
     return kRefusedExit;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::CatchOutOfMemory(kHelp, [&] { return DrawPage(argc, argv); });
 }

@@ -1,11 +1,11 @@
 #include "tools/art_source.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <vector>
 
 #include "pc/cp437.h"
+#include "platform/quote_text.h"
+#include "platform/regular_file.h"
 
 namespace tools {
 namespace {
@@ -143,17 +143,17 @@ std::optional<Art> ParseArt(std::string_view source, ArtError* error) {
 }
 
 std::optional<Art> LoadArtFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot read";
+  std::string why;
+  const auto bytes = platform::ReadRegularFile(path, kMaxArtSourceBytes, &why);
+  if (!bytes) {
+    if (error) *error = platform::QuoteText(path) + ": " + why;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   ArtError art_error;
-  auto art = ParseArt(text.str(), &art_error);
+  auto art = ParseArt(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &art_error);
   if (!art && error) {
-    *error = path + (art_error.line > 0 ? ":" + std::to_string(art_error.line) : "") + ": " + art_error.message;
+    *error = platform::QuoteText(path) + (art_error.line > 0 ? ":" + std::to_string(art_error.line) : "") + ": " +
+             art_error.message;
   }
   return art;
 }

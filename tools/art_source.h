@@ -45,7 +45,12 @@ struct ArtError {
 
 std::optional<Art> ParseArt(std::string_view source, ArtError* error);
 
-// Reads and parses a file; the error names the file and line.
+// A screen's source is some 7 KB; its comments have no set length, so a
+// file is read up to this, far beyond any screen.
+inline constexpr std::size_t kMaxArtSourceBytes = std::size_t{1} << 20;
+
+// Reads and parses a file, a regular one of at most kMaxArtSourceBytes;
+// the error names the file (quoted) and line.
 std::optional<Art> LoadArtFile(const std::string& path, std::string* error);
 
 }  // namespace tools

@@ -4,7 +4,7 @@ target_link_libraries(screen_packer PUBLIC art_source)
 zavovu_folder_headers(screen_packer reader/screen)
 
 add_executable(artpack ${CMAKE_CURRENT_LIST_DIR}/artpack.cpp)
-target_link_libraries(artpack PRIVATE screen_packer)
+target_link_libraries(artpack PRIVATE screen_packer platform_snapshot)
 set_target_properties(artpack PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 # zavovu_pack_image(<target> <art source> <name> <size>): packs the art at

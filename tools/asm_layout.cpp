@@ -19,8 +19,20 @@
 #include "picshow/display_modes.h"
 #include "picshow/image_layout.h"
 #include "picshow/picshow.h"
+#include "platform/command_line.h"
+#include "platform/quote_text.h"
 
 namespace {
+
+constexpr platform::CommandHelp kHelp{"asm_layout",
+                                      R"(Usage: {} OUTPUT.inc
+Writes the NASM include file of the 8086 display program: the picture
+image's layout, its working storage, the adapter kinds, exit codes and the
+ports it programs, as equ lines from the C++ program's own headers.
+
+Exit codes: 0 written, 1 unwritable, 2 usage error.
+)",
+                                      platform::kToolUsageExit};
 
 std::string Hex(unsigned value) {
   char text[16];
@@ -46,10 +58,8 @@ static_assert(PowerOfTwo(picshow::kCgaMode.banks) && PowerOfTwo(picshow::kEgaMod
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: asm_layout OUTPUT.inc\n";
-    return 2;
-  }
+  if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp)) return *answered;
+  if (argc != 2) return platform::UsageError(kHelp, "expects OUTPUT.inc");
   using namespace picshow;
   std::string out =
       "; Made by asm_layout from picshow/image_layout.h, picshow/display_modes.h and pc/machine/*.h; do not edit.\n";
@@ -163,7 +173,7 @@ int main(int argc, char** argv) {
   file << out;
   file.close();
   if (!file) {
-    std::cerr << "asm_layout: cannot write " << argv[1] << "\n";
+    std::cerr << "asm_layout: cannot write " << platform::QuoteText(argv[1]) << "\n";
     return 1;
   }
   return 0;

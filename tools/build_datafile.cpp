@@ -8,21 +8,15 @@
 // warning; any refused source fails the build with its reason.
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/quote_text.h"
+#include "platform/regular_file.h"
 #include "tools/build_datafile_layout.h"
 
 namespace {
-
-bool ReadFile(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 int Usage() {
   std::cerr << "usage: build_datafile [--out FILE] [--list] SOURCE...\n";
@@ -33,7 +27,8 @@ int Usage() {
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"build_datafile", R"(Usage: build_datafile [--out ZAVOVU.EXE] [--list] SOURCE...
+constexpr platform::CommandHelp kHelp{"build_datafile",
+                                      R"(Usage: {} [--out ZAVOVU.EXE] [--list] SOURCE...
 Lays the article sources out into the magazine's data file at the byte
 ranges of the table of contents. Each SOURCE is a text article
 <menu>.<item>-<slug>.txt (UTF-8 in code page 437's characters) or an ANSI
@@ -45,16 +40,15 @@ comments before it) is dropped with a warning that says so.
   --list       print every range with its title, kind, size and how full
                it is
 
-An item without a source gets a range of fill and a warning. A source that
-does not fit its range or the viewer's limits is refused, naming it.
+An item without a source gets a range of fill and a warning, and so does a
+text article that takes less than 85% of its range. A source that does not
+fit its range or the viewer's limits is refused, naming it.
 
 Exit codes: 0 written, 1 refused or unreadable, 2 usage error.
 )",
                                       platform::kToolUsageExit};
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int LayOut(int argc, char** argv) {
   if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--out", "--list"})) return *answered;
   std::string out_path;
   bool list = false;
@@ -69,12 +63,13 @@ int main(int argc, char** argv) {
     } else if (arg.starts_with("--")) {
       return Usage();
     } else {
-      tools::SourceFile source{arg, {}};
-      if (!ReadFile(arg, &source.bytes)) {
-        std::cerr << "build_datafile: cannot read " << arg << "\n";
+      std::string why;
+      const auto bytes = platform::ReadRegularFile(arg, tools::kMaxSourceBytes, &why);
+      if (!bytes) {
+        std::cerr << "build_datafile: " << platform::QuoteText(arg) << ": " << why << "\n";
         return 1;
       }
-      sources.push_back(std::move(source));
+      sources.push_back({arg, std::string(bytes->begin(), bytes->end())});
     }
   }
   if (out_path.empty() && !list) return Usage();
@@ -95,9 +90,15 @@ int main(int argc, char** argv) {
     out.close();
     if (!out || std::rename(temp_path.c_str(), out_path.c_str()) != 0) {
       std::remove(temp_path.c_str());
-      std::cerr << "build_datafile: cannot write " << out_path << "\n";
+      std::cerr << "build_datafile: cannot write " << platform::QuoteText(out_path) << "\n";
       return 1;
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::CatchOutOfMemory(kHelp, [&] { return LayOut(argc, argv); });
 }

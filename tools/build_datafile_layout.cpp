@@ -5,10 +5,13 @@
 #include <map>
 
 #include "pc/cp437.h"
+#include "platform/quote_text.h"
 #include "tools/sauce.h"
 
 namespace tools {
 namespace {
+
+using platform::QuoteText;
 
 // The menu opened from the unmarked spot between MAIN and COLUMNS.
 constexpr int kHiddenMenu = 5;
@@ -21,6 +24,10 @@ constexpr std::string_view kAnsiExtension = ".ans";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kBetweenArticles = '\n';
 constexpr char kDosEndOfFile = 0x1A;  // TYPE stops reading the header here
+// A text article that takes less of its range than this share leaves the
+// rest as fill: no fault (the viewer skips it), but each of the magazine's
+// own fills 87-97% of its range, so the builder says so.
+constexpr std::size_t kFullEnoughPercent = 85;
 
 std::string BaseName(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
@@ -34,10 +41,11 @@ std::string ItemLabel(const ContentsEntry& entry) {
 // What became of an ANSI editor's SAUCE record, and what the magazine
 // does not do that the record asks for.
 std::string DescribeDroppedSauce(const std::string& path, const SauceRecord& r, std::size_t page_bytes) {
-  std::string note = path + ": dropped its SAUCE record (\"" + r.title + "\"" +
-                     (r.author.empty() ? "" : " by " + r.author) + (r.group.empty() ? "" : " of " + r.group) +
-                     ") and the end of file before it; the magazine shows the " + std::to_string(page_bytes) +
-                     " bytes of the page";
+  // The record's fields are the file's own text: quoted, as the path is.
+  std::string note =
+      QuoteText(path) + ": dropped its SAUCE record (" + QuoteText(r.title) +
+      (r.author.empty() ? "" : " by " + QuoteText(r.author)) + (r.group.empty() ? "" : " of " + QuoteText(r.group)) +
+      ") and the end of file before it; the magazine shows the " + std::to_string(page_bytes) + " bytes of the page";
   if (r.flags & kSauceIceColours) note += "; it asks for iCE colours, but bright backgrounds blink here";
   if (r.width != 0 && r.width != 80) note += "; it is " + std::to_string(r.width) + " columns wide, the screen 80";
   return note;
@@ -105,7 +113,7 @@ std::string MakeHeader(const std::vector<const ContentsEntry*>& in_file_order) {
 std::optional<SourceName> ParseSourceName(std::string_view path, std::string* error) {
   const std::string name = BaseName(path);
   auto fail = [&](const std::string& why) -> std::optional<SourceName> {
-    if (error) *error = std::string(path) + ": " + why;
+    if (error) *error = QuoteText(path) + ": " + why;
     return std::nullopt;
   };
   SourceName out;
@@ -130,7 +138,7 @@ std::optional<SourceName> ParseSourceName(std::string_view path, std::string* er
 
 std::optional<std::string> ConvertTextArticle(std::string_view path, std::string_view source, std::string* error) {
   auto fail = [&](std::size_t line_no, const std::string& why) -> std::optional<std::string> {
-    if (error) *error = std::string(path) + ":" + std::to_string(line_no) + ": " + why;
+    if (error) *error = QuoteText(path) + ":" + std::to_string(line_no) + ": " + why;
     return std::nullopt;
   };
   std::vector<std::string_view> lines;
@@ -208,19 +216,19 @@ std::optional<DataFileImage> BuildDataFile(const std::vector<SourceFile>& source
     }
     const ContentsEntry* entry = reader::FindContentsEntry(name->menu, name->item);
     if (!entry || entry->action == ItemAction::kQuit) {
-      problems.push_back(source.path + ": the table of contents has no article " + std::to_string(name->menu) + "." +
-                         std::to_string(name->item));
+      problems.push_back(QuoteText(source.path) + ": the table of contents has no article " +
+                         std::to_string(name->menu) + "." + std::to_string(name->item));
       continue;
     }
     const std::string label = ItemLabel(*entry);
     if (entry->action != name->kind) {
-      problems.push_back(source.path + ": " + label + " is a " + KindName(entry->action) + " article, this is a " +
-                         KindName(name->kind) + " source");
+      problems.push_back(QuoteText(source.path) + ": " + label + " is a " + KindName(entry->action) +
+                         " article, this is a " + KindName(name->kind) + " source");
       continue;
     }
     if (placed.count(entry)) {
-      problems.push_back(source.path + ": a second source for " + label + " (the first is " + placed[entry].first +
-                         ")");
+      problems.push_back(QuoteText(source.path) + ": a second source for " + label + " (the first is " +
+                         QuoteText(placed[entry].first) + ")");
       continue;
     }
     std::string bytes = source.bytes;
@@ -237,12 +245,12 @@ std::optional<DataFileImage> BuildDataFile(const std::vector<SourceFile>& source
       notes.push_back(DescribeDroppedSauce(source.path, *split.record, bytes.size()));
     }
     if (entry->action == ItemAction::kAnsiPage && bytes.size() > kMaxAnsiPageBytes) {
-      problems.push_back(source.path + ": " + label + " is " + std::to_string(bytes.size()) +
+      problems.push_back(QuoteText(source.path) + ": " + label + " is " + std::to_string(bytes.size()) +
                          " bytes, more than the page buffer's " + std::to_string(kMaxAnsiPageBytes));
       continue;
     }
     if (bytes.size() > RangeCapacity(*entry)) {
-      problems.push_back(source.path + ": " + label + " is " + std::to_string(bytes.size()) +
+      problems.push_back(QuoteText(source.path) + ": " + label + " is " + std::to_string(bytes.size()) +
                          " bytes, longer than its range of " + std::to_string(RangeCapacity(*entry)));
       continue;
     }
@@ -279,6 +287,12 @@ std::optional<DataFileImage> BuildDataFile(const std::vector<SourceFile>& source
       const std::string& bytes = found->second.second;
       std::copy(bytes.begin(), bytes.end(), image.bytes.begin() + static_cast<std::ptrdiff_t>(start));
       laid.size = bytes.size();
+      if (entry->action == ItemAction::kTextPage && 100 * laid.size < kFullEnoughPercent * range_bytes) {
+        image.warnings.push_back(laid.path + ": " + ItemLabel(*entry) + " takes " + std::to_string(laid.size) +
+                                 " of its range's " + std::to_string(range_bytes) + " bytes (" +
+                                 std::to_string(100 * laid.size / range_bytes) + "%, under " +
+                                 std::to_string(kFullEnoughPercent) + "%); the rest is fill, which the viewer skips");
+      }
     }
     laid.fill = range_bytes - laid.size;
     image.articles.push_back(laid);

@@ -18,12 +18,19 @@
 
 #include "reader/articles/limits.h"
 #include "reader/table_of_contents.h"
+#include "tools/sauce.h"
 
 namespace tools {
 
 inline constexpr std::size_t kMaxTextLines = reader::kViewerStoreLines;
 inline constexpr std::size_t kMaxTextLineChars = reader::kViewerLineChars;
 inline constexpr std::size_t kMaxAnsiPageBytes = reader::kAnsiPageBytes;
+// The longest source that could be laid out: a text of 255 lines of 67
+// characters, each at most 3 bytes of UTF-8 (as every glyph of code page
+// 437 is), with CR LF ends. An ANSI page with its end-of-file byte, 255
+// lines of comments and its SAUCE record takes less.
+inline constexpr std::size_t kMaxSourceBytes = kMaxTextLines * (kMaxTextLineChars * 3 + 2);
+static_assert(kMaxSourceBytes >= kMaxAnsiPageBytes + 1 + 5 + 255 * kSauceCommentBytes + kSauceBytes);
 inline constexpr std::uint8_t kTextFill = 10;  // the viewer skips line feeds
 inline constexpr std::uint8_t kAnsiFill = 26;  // the interpreter drops byte 26
 

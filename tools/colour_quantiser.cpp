@@ -4,7 +4,6 @@
 #include <array>
 #include <limits>
 #include <set>
-#include <unordered_map>
 
 namespace tools {
 namespace {
@@ -27,9 +26,20 @@ std::uint32_t Pack(const Rgb& c) {
          static_cast<std::uint32_t>(c[2]);
 }
 
+// Colours are told apart to 6 bits a gun, as finely as any adapter here
+// shows them (a VGA's DAC).
+constexpr std::size_t kCells = std::size_t{1} << 18;
+
+std::size_t CellOf(const Rgb& c) {
+  return static_cast<std::size_t>(((c[0] >> 2) << 12) | ((c[1] >> 2) << 6) | (c[2] >> 2));
+}
+
+// The pixels of one cell: their mean colour, their count and their sums,
+// so that a box's mean is that of its pixels.
 struct Weighted {
   std::uint32_t colour;
   std::uint64_t pixels;
+  std::array<std::uint64_t, 3> sum;
 };
 
 // A box of the colour space: colours [begin, end) of the list.
@@ -99,8 +109,7 @@ std::size_t BestCut(const std::vector<Weighted>& colours, const Box& box) {
 std::uint32_t Mean(const std::vector<Weighted>& colours, const Box& box) {
   std::array<std::uint64_t, 3> sum{};
   for (std::size_t i = box.begin; i < box.end; ++i) {
-    const Rgb c = Components(colours[i].colour);
-    for (int k = 0; k < 3; ++k) sum[k] += static_cast<std::uint64_t>(c[k]) * colours[i].pixels;
+    for (int k = 0; k < 3; ++k) sum[k] += colours[i].sum[k];
   }
   Rgb mean{};
   for (int k = 0; k < 3; ++k) mean[k] = static_cast<int>((sum[k] + box.pixels / 2) / box.pixels);
@@ -113,17 +122,17 @@ std::uint64_t Distance(const Rgb& a, const Rgb& b) {
   return d;
 }
 
-// Nearest entries, looked up once for each cell of 6 bits a gun (at the
-// cell's own colour, the 6 bits widened as a DAC widens them).
+// Nearest entries, looked up once for each cell (at the cell's own
+// colour, the 6 bits widened as a DAC widens them).
 constexpr std::uint16_t kUnknown = 0xFFFF;
 
 struct NearestCache {
   std::vector<Rgb> entries;
-  std::vector<std::uint16_t> cells = std::vector<std::uint16_t>(1 << 18, kUnknown);
+  std::vector<std::uint16_t> cells = std::vector<std::uint16_t>(kCells, kUnknown);
 };
 
 std::uint8_t Nearest(NearestCache& cache, const Rgb& c) {
-  const auto cell = static_cast<std::size_t>(((c[0] >> 2) << 12) | ((c[1] >> 2) << 6) | (c[2] >> 2));
+  const std::size_t cell = CellOf(c);
   if (cache.cells[cell] == kUnknown) {
     Rgb at{};
     for (int k = 0; k < 3; ++k) at[k] = ((c[k] >> 2) << 2) | (c[k] >> 6);
@@ -141,13 +150,23 @@ std::uint8_t Nearest(NearestCache& cache, const Rgb& c) {
 }  // namespace
 
 std::vector<std::uint32_t> MedianCutPalette(std::span<const std::uint32_t> pixels, int colours, ShownColour shown) {
-  std::unordered_map<std::uint32_t, std::uint64_t> counts;
-  for (const std::uint32_t pixel : pixels) ++counts[pixel & 0xFFFFFF];
+  // A fixed table of the cells: its size bounds the work whatever the
+  // picture, and its order is the same every run.
+  std::vector<Weighted> cells(kCells, Weighted{0, 0, {}});
+  for (const std::uint32_t pixel : pixels) {
+    const Rgb c = Components(pixel);
+    Weighted& cell = cells[CellOf(c)];
+    ++cell.pixels;
+    for (int k = 0; k < 3; ++k) cell.sum[k] += static_cast<std::uint64_t>(c[k]);
+  }
   std::vector<Weighted> list;
-  list.reserve(counts.size());
-  for (const auto& [colour, n] : counts) list.push_back({colour, n});
-  // A fixed order, so the hash map's order cannot reach the palette.
-  std::sort(list.begin(), list.end(), [](const Weighted& a, const Weighted& b) { return a.colour < b.colour; });
+  for (Weighted& cell : cells) {
+    if (cell.pixels == 0) continue;
+    Rgb mean{};
+    for (int k = 0; k < 3; ++k) mean[k] = static_cast<int>((cell.sum[k] + cell.pixels / 2) / cell.pixels);
+    cell.colour = Pack(mean);
+    list.push_back(cell);
+  }
   if (list.empty() || colours < 1) return {};
 
   // Splitting goes on until the boxes show as `colours` different

@@ -17,7 +17,8 @@ namespace tools {
 using ShownColour = std::uint32_t (*)(std::uint32_t);
 
 // At most `colours` entries for the pixels, by median cut: the colours,
-// weighted by their pixels, start as one box; the box whose colours
+// gathered to 6 bits a gun (no adapter shows finer) and weighted by their
+// pixels, start as one box; the box whose colours
 // spread most (squared error about their mean) is halved along the side
 // they spread most, at the cut that leaves the least error along it,
 // until there are `colours` boxes or none holds two colours. Each box

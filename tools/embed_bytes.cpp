@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/quote_text.h"
+#include "platform/regular_file.h"
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"embed_bytes", R"(Usage: embed_bytes INPUT OUTPUT.cpp NAMESPACE NAME
+constexpr platform::CommandHelp kHelp{"embed_bytes",
+                                      R"(Usage: {} INPUT OUTPUT.cpp NAMESPACE NAME
 Writes a C++ file that defines NAMESPACE::NAME, a
 const std::span<const std::uint8_t> holding the bytes of INPUT.
 
@@ -23,24 +26,27 @@ Exit codes: 0 written, 1 unreadable or unwritable, 2 usage error.
 )",
                                       platform::kToolUsageExit};
 
-}  // namespace
+// Far beyond anything the build embeds (a picture program, a font).
+constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
 
-int main(int argc, char** argv) {
+int Embed(int argc, char** argv) {
   if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp)) return *answered;
   if (argc != 5) {
     std::cerr << "usage: embed_bytes INPUT OUTPUT.cpp NAMESPACE NAME\n";
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::cerr << "embed_bytes: cannot read " << argv[1] << "\n";
+  std::string why;
+  const auto read = platform::ReadRegularFile(argv[1], kMaxInputBytes, &why);
+  if (!read) {
+    std::cerr << "embed_bytes: " << platform::QuoteText(argv[1]) << ": " << why << "\n";
     return 1;
   }
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t>& bytes = *read;
   const std::string ns = argv[3];
   const std::string name = argv[4];
   std::string out;
-  out += "// Made by embed_bytes from " + std::string(argv[1]) + "; do not edit.\n";
+  // Quoted, so no byte of the name can end the comment.
+  out += "// Made by embed_bytes from " + platform::QuoteText(argv[1]) + "; do not edit.\n";
   out += "#include <cstdint>\n#include <span>\n\nnamespace " + ns + " {\nnamespace {\n";
   out += "const std::uint8_t k" + name + "Bytes[" + std::to_string(bytes.empty() ? 1 : bytes.size()) + "] = {";
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -57,8 +63,14 @@ int main(int argc, char** argv) {
   std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
   file << out;
   if (!file) {
-    std::cerr << "embed_bytes: cannot write " << argv[2] << "\n";
+    std::cerr << "embed_bytes: cannot write " << platform::QuoteText(argv[2]) << "\n";
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::CatchOutOfMemory(kHelp, [&] { return Embed(argc, argv); });
 }

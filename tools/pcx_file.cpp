@@ -12,7 +12,7 @@ constexpr std::uint8_t kVersion = 5;
 constexpr std::uint8_t kRunLength = 1;
 constexpr std::uint8_t kPaletteMark = 0x0C;
 constexpr std::uint8_t kRunMark = 0xC0;
-constexpr std::uint8_t kMaxRun = 0x3F;
+constexpr std::uint8_t kRunCount = 0x3F;  // the count bits of a run code, and its longest run
 
 std::uint16_t Word(std::span<const std::uint8_t> file, std::size_t at) {
   return static_cast<std::uint16_t>(file[at] | (file[at + 1] << 8));
@@ -25,7 +25,8 @@ void PutWord(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t value
 
 }  // namespace
 
-std::optional<platform::IndexedPicture> DecodePcx(std::span<const std::uint8_t> file, std::string* error) {
+std::optional<platform::IndexedPicture> DecodePcx(std::span<const std::uint8_t> file, std::string* error,
+                                                  const platform::PictureLimits& limits) {
   auto refuse = [error](const std::string& reason) {
     if (error) *error = reason;
     return std::nullopt;
@@ -38,8 +39,18 @@ std::optional<platform::IndexedPicture> DecodePcx(std::span<const std::uint8_t> 
   if (width <= 0 || height <= 0 || bytes_per_line < static_cast<std::size_t>(width)) {
     return refuse("bad PCX picture size");
   }
+  // Judged from the header, before anything of the picture's size exists.
+  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (width > limits.max_side || height > limits.max_side || pixels > limits.max_pixels) {
+    return refuse("the picture is " + std::to_string(width) + "x" + std::to_string(height) + "; the limit is " +
+                  std::to_string(limits.max_side) + " a side and " + std::to_string(limits.max_pixels) + " pixels");
+  }
   const std::size_t palette_at = file.size() - kPaletteBytes;
   if (file[palette_at] != kPaletteMark) return refuse("PCX file without a 256-colour palette");
+  // Two bytes of data give at most a run of 63: a header claiming more
+  // lines than that is refused before any is decoded.
+  const std::size_t wanted = bytes_per_line * static_cast<std::size_t>(height);
+  if (wanted > (palette_at - kHeaderBytes) * kRunCount) return refuse("PCX picture data ends early");
 
   platform::IndexedPicture picture;
   picture.width = width;
@@ -48,30 +59,33 @@ std::optional<platform::IndexedPicture> DecodePcx(std::span<const std::uint8_t> 
     const std::size_t at = palette_at + 1 + 3 * static_cast<std::size_t>(i);
     picture.palette.push_back((std::uint32_t{file[at]} << 16) | (std::uint32_t{file[at + 1]} << 8) | file[at + 2]);
   }
-  // The lines are decoded as one stream, as readers do; runs that cross
-  // a line end are allowed.
-  const std::size_t wanted = bytes_per_line * static_cast<std::size_t>(height);
-  if (wanted > (palette_at - kHeaderBytes) * kMaxRun) return refuse("PCX picture data ends early");
-  std::vector<std::uint8_t> stream;
-  // No more than the data can give: a header may claim 65,536 lines of
-  // 65,536 bytes with a few bytes of data behind it.
-  stream.reserve(std::min(wanted, (palette_at - kHeaderBytes) * kMaxRun));
+  // The lines are decoded as one stream, as readers do: a run may cross a
+  // line end. Only the picture's own bytes are kept, not a line's padding.
+  picture.indices.resize(pixels);
   std::size_t at = kHeaderBytes;
-  while (stream.size() < wanted) {
-    if (at >= palette_at) return refuse("PCX picture data ends early");
-    std::uint8_t code = file[at++];
-    std::size_t count = 1;
-    if ((code & kRunMark) == kRunMark) {
-      if (at >= palette_at) return refuse("PCX picture data ends early");
-      count = code & kMaxRun;
-      code = file[at++];
+  std::size_t run = 0;
+  std::uint8_t value = 0;
+  for (std::size_t line = 0; line < static_cast<std::size_t>(height); ++line) {
+    std::uint8_t* const out = picture.indices.data() + line * static_cast<std::size_t>(width);
+    for (std::size_t x = 0; x < bytes_per_line;) {
+      if (run == 0) {
+        if (at >= palette_at) return refuse("PCX picture data ends early");
+        value = file[at++];
+        run = 1;
+        if ((value & kRunMark) == kRunMark) {
+          if (at >= palette_at) return refuse("PCX picture data ends early");
+          run = value & kRunCount;
+          value = file[at++];
+        }
+        continue;
+      }
+      const std::size_t take = std::min(run, bytes_per_line - x);
+      if (x < static_cast<std::size_t>(width)) {
+        std::fill_n(out + x, std::min(take, static_cast<std::size_t>(width) - x), value);
+      }
+      x += take;
+      run -= take;
     }
-    stream.insert(stream.end(), count, code);
-  }
-  picture.indices.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    const auto line = stream.begin() + static_cast<std::ptrdiff_t>(bytes_per_line * static_cast<std::size_t>(y));
-    picture.indices.insert(picture.indices.end(), line, line + width);
   }
   return picture;
 }
@@ -97,7 +111,7 @@ std::vector<std::uint8_t> EncodePcx(const platform::IndexedPicture& picture) {
     }
     for (std::size_t x = 0; x < line.size();) {
       std::size_t run = 1;
-      while (x + run < line.size() && run < kMaxRun && line[x + run] == line[x]) ++run;
+      while (x + run < line.size() && run < kRunCount && line[x + run] == line[x]) ++run;
       if (run > 1 || (line[x] & kRunMark) == kRunMark) out.push_back(static_cast<std::uint8_t>(kRunMark | run));
       out.push_back(line[x]);
       x += run;

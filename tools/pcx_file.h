@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "platform/snapshot/png_file.h"
+#include "tools/picture_builder.h"
 
 namespace tools {
 
-std::optional<platform::IndexedPicture> DecodePcx(std::span<const std::uint8_t> file, std::string* error);
+// A picture past limits (the picture builder's, by default) is refused
+// from its header, before its pixels are allocated.
+std::optional<platform::IndexedPicture> DecodePcx(std::span<const std::uint8_t> file, std::string* error,
+                                                  const platform::PictureLimits& limits = kPictureLimits);
 std::vector<std::uint8_t> EncodePcx(const platform::IndexedPicture& picture);
 
 }  // namespace tools

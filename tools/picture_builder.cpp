@@ -22,20 +22,14 @@ constexpr std::string_view kWrongCardText = "Inappropriate video card\r\n$";
 constexpr std::array<std::uint8_t, 3> kEntryJumpBytes = {0xE9, 0x9D, 0x07};
 constexpr std::uint16_t kBytePerPixelPlanes = 8;
 constexpr std::uint16_t kRawEncoding = 1;
-constexpr std::size_t kMaxRun = 63;
 constexpr std::size_t kPageBytes = 512;
 constexpr std::uint16_t kStackSegment = 0x00D7;
 constexpr std::uint16_t kStackPointer = 0x0200;
 constexpr std::uint16_t kRelocationTableOffset = 0x1C;
-// The header's fields are signed words.
-constexpr int kMaxSide = 0x7FFF;
 // The display program normalises its read pointer once a line, after the
 // line, so a line starts at an offset below 16 plus the previous line's
 // bytes and must end below 64 KB: two lines together stay below 64 KB - 16.
 constexpr std::size_t kMaxLineData = (0x10000 - 16) / 2 - 1;
-// DOS loads the program at the first free paragraph, about 64 KB up, and
-// must find room for the whole image below 640 KB.
-constexpr std::size_t kMaxImageBytes = 0x90000;
 
 void PutWord(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t value) {
   out[at] = static_cast<std::uint8_t>(value & 0xFF);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pc/colours.h"
+#include "picshow/image_layout.h"
 #include "platform/snapshot/png_file.h"
 
 namespace tools {
@@ -24,6 +25,19 @@ namespace tools {
 inline constexpr int kPictureWidth = 320;
 inline constexpr int kPictureHeight = 200;
 inline constexpr std::size_t kExeHeaderBytes = 64;
+// The header's fields are signed words.
+inline constexpr int kMaxSide = 0x7FFF;
+// DOS loads the program at the first free paragraph, about 64 KB up, and
+// must find room for the whole image below 640 KB.
+inline constexpr std::size_t kMaxImageBytes = 0x90000;
+// The longest run of the run-length coding: its count is 6 bits.
+inline constexpr std::size_t kMaxRun = 63;
+// The most pixels a picture could have and still fit: a two-byte run codes
+// at most 63 bytes of a one-plane line, 8 pixels each, so each byte of the
+// room DOS leaves for the lines holds at most 252 pixels. The picture
+// readers refuse a larger picture from its header, before decoding it.
+inline constexpr platform::PictureLimits kPictureLimits{kMaxSide,
+                                                        (kMaxImageBytes - picshow::kDataStart) / 2 * kMaxRun * 8};
 
 // The assembled display program (embedded at build time).
 extern const std::span<const std::uint8_t> DisplayProgram;

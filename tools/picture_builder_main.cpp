@@ -8,12 +8,13 @@
 //   takes the picture back out as a palette PNG, from an image of any form.
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "pc/machine/dos_loader.h"
 #include "platform/command_line.h"
+#include "platform/quote_text.h"
+#include "platform/regular_file.h"
 #include "platform/snapshot/png_file.h"
 #include "tools/pcx_file.h"
 #include "tools/picture_builder.h"
@@ -28,11 +29,9 @@ bool EndsWith(const std::string& text, const std::string& tail) {
   return end == tail;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+// The largest PCX file a picture within the builder's limits can take: the
+// header, every byte coded alone (a run code and the value), the palette.
+constexpr std::size_t kMaxPcxBytes = 128 + 2 * tools::kPictureLimits.max_pixels + 769;
 
 int Fail(const std::string& message) {
   std::cerr << "picture_builder: " << message << "\n";
@@ -42,24 +41,20 @@ int Fail(const std::string& message) {
 // A PNG of more than 256 colours has no palette of its own to keep.
 std::optional<tools::SourcePicture> ReadPicture(const std::string& input, std::string* error) {
   if (EndsWith(input, ".pcx")) {
-    const auto file = ReadFile(input);
-    if (!file) {
-      *error = "cannot read " + input;
-      return std::nullopt;
-    }
-    const auto picture = tools::DecodePcx(*file, error);
+    const auto file = platform::ReadRegularFile(input, kMaxPcxBytes, error);
+    const auto picture = file ? tools::DecodePcx(*file, error) : std::nullopt;
     if (!picture) {
-      *error = input + ": " + *error;
+      *error = platform::QuoteText(input) + ": " + *error;
       return std::nullopt;
     }
     return tools::FromIndexed(*picture);
   }
-  auto colours = platform::ReadPng(input, error);  // its reasons name the file
+  // Both readings judge the header against the builder's limits first.
+  auto colours = platform::ReadPng(input, error, tools::kPictureLimits);  // its reasons name the file
   if (!colours) return std::nullopt;
   tools::SourcePicture picture{std::move(*colours), std::nullopt};
-  const std::unordered_set<std::uint32_t> distinct(picture.colours.pixels.begin(), picture.colours.pixels.end());
-  if (distinct.size() <= 256) {
-    picture.indexed = platform::ReadIndexedPng(input, error);
+  if (tools::CountColours(picture.colours.pixels) <= 256) {
+    picture.indexed = platform::ReadIndexedPng(input, error, tools::kPictureLimits);
     if (!picture.indexed) return std::nullopt;
   }
   return picture;
@@ -72,29 +67,29 @@ int Build(const std::string& input, const std::string& output, const tools::Pict
   tools::ColourReport report;
   const platform::IndexedPicture fitted = tools::FitColours(*picture, form.planes, dither, &report);
   const auto exe = tools::BuildPictureProgram(fitted, form, &error);
-  if (!exe) return Fail(input + ": " + error);
+  if (!exe) return Fail(platform::QuoteText(input) + ": " + error);
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(exe->data()), static_cast<std::streamsize>(exe->size()));
   out.close();
-  if (!out) return Fail("cannot write " + output);
-  std::cout << input << ": " << tools::DescribeColours(report) << "\n";
+  if (!out) return Fail("cannot write " + platform::QuoteText(output));
+  std::cout << platform::QuoteText(input) << ": " << tools::DescribeColours(report) << "\n";
   return 0;
 }
 
 int Extract(const std::string& input, const std::string& output) {
-  const auto file = ReadFile(input);
-  if (!file) return Fail("cannot read " + input);
   std::string error;
+  const auto file = platform::ReadRegularFile(input, pc::kMaxExecutableBytes, &error);
+  if (!file) return Fail(platform::QuoteText(input) + ": " + error);
   const auto picture = tools::ExtractPicture(*file, &error);
-  if (!picture) return Fail(input + ": " + error);
+  if (!picture) return Fail(platform::QuoteText(input) + ": " + error);
   if (!platform::WriteIndexedPng(output, *picture, &error)) return Fail(error);
   return 0;
 }
 
 constexpr platform::CommandHelp kHelp{
     "picture_builder",
-    R"(Usage: picture_builder build [--planes 1|2|3|4|8] [--raw] [--dither] PICTURE.png|PICTURE.pcx PICSHOW.EXE
-       picture_builder extract PICSHOW.EXE PICTURE.png
+    R"(Usage: {} build [--planes 1|2|3|4|8] [--raw] [--dither] PICTURE.png|PICTURE.pcx PICSHOW.EXE
+       {} extract PICSHOW.EXE PICTURE.png
 build wraps a picture into the picture program, a DOS executable that is
 also a picture file: 8 planes (the default) a byte a pixel, up to 256
 colours; 2 to 4 bit-planes, up to 4 to 16 colours; 1 plane, 2 colours.
@@ -112,9 +107,7 @@ int Usage() {
                               "build takes a PICTURE and a PICSHOW.EXE, extract a PICSHOW.EXE and a PICTURE.png");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int BuildOrExtract(int argc, char** argv) {
   if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp, {"--planes", "--raw", "--dither"}))
     return *answered;
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -132,7 +125,7 @@ int main(int argc, char** argv) {
       if (++i == args.size()) return Usage();
       const std::string& n = args[i];
       if (n != "1" && n != "2" && n != "3" && n != "4" && n != "8") {
-        return platform::UsageError(kHelp, "--planes takes 1, 2, 3, 4 or 8, not \"" + n + "\"");
+        return platform::UsageError(kHelp, "--planes takes 1, 2, 3, 4 or 8, not " + platform::QuoteText(n));
       }
       form.planes = std::stoi(n);
     } else {
@@ -141,4 +134,10 @@ int main(int argc, char** argv) {
   }
   if (files.size() != 2) return Usage();
   return Build(files[0], files[1], form, dither);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::CatchOutOfMemory(kHelp, [&] { return BuildOrExtract(argc, argv); });
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_set>
+#include <vector>
 
 #include "pc/colours.h"
 #include "pc/machine/ega_palette.h"
@@ -35,11 +35,12 @@ std::uint32_t ShownByEga(std::uint32_t colour) {
 }
 
 std::size_t DistinctColours(const platform::IndexedPicture& picture) {
-  std::unordered_set<std::uint32_t> seen;
+  std::vector<std::uint32_t> shown;
+  shown.reserve(picture.indices.size());
   for (const std::uint8_t index : picture.indices) {
-    if (index < picture.palette.size()) seen.insert(picture.palette[index]);
+    if (index < picture.palette.size()) shown.push_back(picture.palette[index]);
   }
-  return seen.size();
+  return CountColours(shown);
 }
 
 std::string WithCommas(std::size_t n) {
@@ -50,6 +51,19 @@ std::string WithCommas(std::size_t n) {
 }
 
 }  // namespace
+
+std::size_t CountColours(std::span<const std::uint32_t> pixels) {
+  // A bit for every 24-bit colour: 2 MB whatever the picture.
+  std::vector<bool> seen(std::size_t{1} << 24, false);
+  std::size_t count = 0;
+  for (const std::uint32_t pixel : pixels) {
+    if (!seen[pixel & 0xFFFFFF]) {
+      seen[pixel & 0xFFFFFF] = true;
+      ++count;
+    }
+  }
+  return count;
+}
 
 std::size_t FormColours(int planes) { return planes == kBytePerPixelPlanes ? 256 : std::size_t{1} << planes; }
 
@@ -68,8 +82,7 @@ SourcePicture FromIndexed(const platform::IndexedPicture& picture) {
 platform::IndexedPicture FitColours(const SourcePicture& picture, int planes, bool dither, ColourReport* report) {
   ColourReport told;
   told.planes = planes;
-  const std::unordered_set<std::uint32_t> distinct(picture.colours.pixels.begin(), picture.colours.pixels.end());
-  told.colours_in = distinct.size();
+  told.colours_in = CountColours(picture.colours.pixels);
   platform::IndexedPicture fitted;
   if (picture.indexed && told.colours_in <= FormColours(planes)) {
     fitted = *picture.indexed;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "pc/pixel_frame.h"
@@ -27,6 +29,9 @@ struct ColourReport {
   bool dithered = false;
   bool text_colours_kept = false;  // a byte a pixel, entries 0-15 the text colours
 };
+
+// How many different colours the pixels (0xRRGGBB) have.
+std::size_t CountColours(std::span<const std::uint32_t> pixels);
 
 // The colours a form of 1, 2, 3, 4 or 8 planes holds: 2, 4, 8, 16, 256.
 std::size_t FormColours(int planes);

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"scene_render", R"(Usage: scene_render PICTURE.png
+constexpr platform::CommandHelp kHelp{"scene_render",
+                                      R"(Usage: {} PICTURE.png
 Renders the picture of picshow, dusk over the lake, 320x200 in 256
 colours, from formulas alone (the same every run), as a palette PNG.
 
@@ -15,9 +16,7 @@ Exit codes: 0 written, 1 unwritable, 2 usage error.
 )",
                                       platform::kToolUsageExit};
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Render(int argc, char** argv) {
   if (const auto answered = platform::AnswerCommandLine(argc, argv, kHelp)) return *answered;
   if (argc != 2) {
     std::cerr << "usage: scene_render PICTURE.png\n";
@@ -29,4 +28,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::CatchOutOfMemory(kHelp, [&] { return Render(argc, argv); });
 }

@@ -72,7 +72,9 @@ add_library(platform STATIC
   ${platform_dir}/command_line.cpp
   ${platform_dir}/settings.cpp
   ${platform_dir}/program_file.cpp
+  ${platform_dir}/trusted_path.cpp
   ${platform_dir}/quote_text.cpp
+  ${platform_dir}/regular_file.cpp
   ${platform_dir}/wait_clock.cpp
   ${platform_dir}/text_damage.cpp
   ${platform_dir}/host_console.cpp

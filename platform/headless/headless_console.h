@@ -18,7 +18,7 @@ namespace platform {
 // The host: a key script and a virtual clock.
 class HeadlessHost final : public Host {
  public:
-  explicit HeadlessHost(std::vector<std::uint8_t> keys = {}) : script_(keys.begin(), keys.end()) {}
+  explicit HeadlessHost(std::vector<std::uint8_t> keys = {}) : script(keys.begin(), keys.end()) {}
 
   HostTraits Traits() const override { return HostTraits{false, 0}; }
   bool Present(ShownScreen& screen, std::uint64_t now_ms) override;
@@ -27,10 +27,10 @@ class HeadlessHost final : public Host {
   void Shutdown() override {}
 
   // The script's keys not yet taken in.
-  KeyQueue script_;
+  KeyQueue script;
   // Every timed wait in order, in microseconds, and their sum.
-  std::vector<std::uint32_t> waits_;
-  std::uint64_t elapsed_us_ = 0;
+  std::vector<std::uint32_t> waits;
+  std::uint64_t elapsed_us = 0;
 
  private:
   std::uint64_t now_ns_ = 0;
@@ -51,10 +51,10 @@ class HeadlessConsole {
   // Types more keys, as if the user pressed them now.
   void Type(const std::vector<std::uint8_t>& keys);
   // Keys typed and not read yet.
-  std::size_t KeysLeft() const { return host_.script_.size() + console_.keys().size(); }
+  std::size_t KeysLeft() const { return host_.script.size() + console_.keys().size(); }
 
-  const std::vector<std::uint32_t>& waits() const { return host_.waits_; }
-  std::uint64_t elapsed_us() const { return host_.elapsed_us_; }
+  const std::vector<std::uint32_t>& waits() const { return host_.waits; }
+  std::uint64_t elapsed_us() const { return host_.elapsed_us; }
   void ClearWaits();
 
   std::uint16_t cursor_shape() const { return console_.shown().cursor_shape; }

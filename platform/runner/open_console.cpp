@@ -21,7 +21,9 @@ bool DesktopAvailable() {
 // The window display is a module of its own, loaded only here, so a
 // program shown anywhere else never maps SDL2 and the desktop's libraries.
 std::unique_ptr<Console> OpenProgramWindow(ProgramKind kind, std::string* error) {
-  return OpenWindow(kind == ProgramKind::kPictureProgram ? "PICSHOW" : "ZAVOVU", error);
+  // The classes the desktop entries name as StartupWMClass.
+  if (kind == ProgramKind::kPictureProgram) return OpenWindow("PICSHOW", "zavovu-picshow", error);
+  return OpenWindow("ZAVOVU", "zavovu", error);
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
+#include "platform/command_line.h"
 #include "platform/program_exit.h"
-#include "platform/settings.h"
 #include "platform/snapshot/snapshot.h"
 #include "platform/write_fully.h"
 
@@ -21,7 +22,8 @@ void WriteAll(int fd, const std::string& text) { WriteFully(fd, text.data(), tex
 
 }  // namespace
 
-int RunWithoutDisplay(const char* program_name, const std::function<int()>& body) {
+int RunWithoutDisplay(const std::function<int()>& body) {
+  const std::string& program_name = ProgramName();
   int code = 0;
   try {
     code = body();
@@ -30,28 +32,30 @@ int RunWithoutDisplay(const char* program_name, const std::function<int()>& body
     // The report ends as DOS ends it, CR LF; here it is one line of a message.
     std::string report = exit.report;
     while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
-    if (!report.empty()) WriteAll(STDERR_FILENO, std::string(program_name) + ": " + report + "\n");
-    if (!exit.note.empty()) WriteAll(STDERR_FILENO, std::string(program_name) + ": " + exit.note + "\n");
+    if (!report.empty()) WriteAll(STDERR_FILENO, program_name + ": " + report + "\n");
+    if (!exit.note.empty()) WriteAll(STDERR_FILENO, program_name + ": " + exit.note + "\n");
     return exit.code;
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    WriteAll(STDERR_FILENO, std::string(program_name) + ": standard output: " + std::strerror(errno) + "\n");
+    WriteAll(STDERR_FILENO, program_name + ": standard output: " + std::strerror(errno) + "\n");
     return kExitOutputFailed;
   }
   return code;
 }
 
-int RunProgram(const char* program_name, ProgramKind kind, const std::function<int(Console&)>& body) {
+int RunProgram(ProgramKind kind, std::optional<DisplayKind> display, const std::function<int(Console&)>& body) {
+  const std::string& program_name = ProgramName();
   std::string error;
-  const Settings settings = ReadSettings(&error);
+  Settings settings = ReadSettings(&error);
+  ChooseDisplay(settings, display, &error);
   if (error.empty()) CheckKeyScript(settings, &error);
   if (!error.empty()) {
-    WriteAll(STDERR_FILENO, std::string(program_name) + ": " + error + "\n");
+    WriteAll(STDERR_FILENO, program_name + ": " + error + "\n");
     return kExitBadSetting;
   }
   std::unique_ptr<Console> console = OpenConsole(settings, kind, &error);
   if (!console) {
-    WriteAll(STDERR_FILENO, std::string(program_name) + ": " + error + "\n");
+    WriteAll(STDERR_FILENO, program_name + ": " + error + "\n");
     return 1;
   }
   int code = 0;
@@ -63,21 +67,25 @@ int RunProgram(const char* program_name, ProgramKind kind, const std::function<i
     code = exit.code;
     report = exit.report;
     note = exit.note;
+  } catch (const std::bad_alloc&) {
+    // The display is still given back; the note fits without allocating.
+    code = kExitOutOfMemory;
+    note = "out of memory";
   }
   console->Shutdown();
   // The report goes out after the display is given back, so it lands on a
   // terminal in its normal modes, below the last picture.
   if (!report.empty()) WriteAll(STDOUT_FILENO, report);
-  if (!note.empty()) WriteAll(STDERR_FILENO, std::string(program_name) + ": " + note + "\n");
+  if (!note.empty()) WriteAll(STDERR_FILENO, program_name + ": " + note + "\n");
   if (!settings.snapshot_path.empty() && !console->AttachedText() && !console->LastPixels()) {
     // The program ended before it showed anything (picshow refusing an
     // adapter): there is no screen to keep, which is no failure of writing.
-    WriteAll(STDERR_FILENO, std::string(program_name) + ": snapshot: nothing was shown, none written\n");
+    WriteAll(STDERR_FILENO, program_name + ": snapshot: nothing was shown, none written\n");
     return code;
   }
   if (!settings.snapshot_path.empty() &&
       !WriteSnapshot(settings.snapshot_path, console->AttachedText(), console->LastPixels(), &error)) {
-    WriteAll(STDERR_FILENO, std::string(program_name) + ": snapshot: " + error + "\n");
+    WriteAll(STDERR_FILENO, program_name + ": snapshot: " + error + "\n");
     return kExitSnapshotFailed;
   }
   return code;

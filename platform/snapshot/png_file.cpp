@@ -1,21 +1,21 @@
 #include "platform/snapshot/png_file.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
 #include <unordered_map>
 
+#include "platform/quote_text.h"
+#include "platform/regular_file.h"
 #include "platform/snapshot/replace_file.h"
 
 namespace platform {
 namespace {
 
 constexpr int kMaxPaletteEntries = 256;
-// Far beyond any picture or window snapshot of ours, and small enough that
-// a header claiming a vast picture is refused before its rows are allocated.
-constexpr png_uint_32 kMaxPngSide = 4096;
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -58,7 +58,7 @@ void IgnorePngWarning(png_structp, png_const_charp) {}
 // libpng reports errors by longjmp back here; this function holds no
 // object with a destructor between setjmp and the libpng calls, so the
 // jump skips nothing. Rows and row pointers live in storage the caller owns.
-bool DecodeRows(std::FILE* file, DecodedRows* out, std::string* error) {
+bool DecodeRows(std::FILE* file, const PictureLimits& limits, DecodedRows* out, std::string* error) {
   // The reason lands in the caller's string, which outlives the jump.
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, error, KeepPngError, IgnorePngWarning);
   if (!png) return Fail(error, "out of memory");
@@ -69,13 +69,23 @@ bool DecodeRows(std::FILE* file, DecodedRows* out, std::string* error) {
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    return Fail(error, "not a readable PNG file (" + (error ? *error : std::string()) + ")");
+    // libpng's reason may quote bytes of the file (a chunk's name).
+    return Fail(error, "not a readable PNG file (" + (error ? EscapeText(*error) : std::string()) + ")");
   }
-  png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+  // The header is judged here, against our limits and with our words, not
+  // libpng's 1,000,000 a side; reading it allocates nothing of its size.
+  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   png_init_io(png, file);
   png_read_info(png, info);
   out->width = png_get_image_width(png, info);
   out->height = png_get_image_height(png, info);
+  const auto max_side = static_cast<png_uint_32>(limits.max_side);
+  if (out->width > max_side || out->height > max_side || std::size_t{out->width} * out->height > limits.max_pixels) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Fail(error, "the picture is " + std::to_string(out->width) + "x" + std::to_string(out->height) +
+                           "; the limit is " + std::to_string(limits.max_side) + " a side and " +
+                           std::to_string(limits.max_pixels) + " pixels");
+  }
   const int color_type = png_get_color_type(png, info);
   out->paletted = color_type == PNG_COLOR_TYPE_PALETTE;
   if (out->paletted) {
@@ -111,15 +121,18 @@ bool DecodeRows(std::FILE* file, DecodedRows* out, std::string* error) {
   return true;
 }
 
-std::optional<DecodedRows> ReadRows(const std::string& path, std::string* error) {
-  FileHandle file(std::fopen(path.c_str(), "rb"));
+std::optional<DecodedRows> ReadRows(const std::string& path, const PictureLimits& limits, std::string* error) {
+  std::string why;
+  const int fd = OpenRegularFile(path, &why);
+  FileHandle file(fd >= 0 ? ::fdopen(fd, "rb") : nullptr);
   if (!file) {
-    SetError(error, "cannot open " + path);
+    if (fd >= 0) ::close(fd);
+    SetError(error, QuoteText(path) + ": " + (why.empty() ? "cannot open it" : why));
     return std::nullopt;
   }
   DecodedRows rows;
-  if (!DecodeRows(file.get(), &rows, error)) {
-    if (error) *error = path + ": " + *error;
+  if (!DecodeRows(file.get(), limits, &rows, error)) {
+    if (error) *error = QuoteText(path) + ": " + *error;
     return std::nullopt;
   }
   return rows;
@@ -160,6 +173,49 @@ bool WritePng(const std::string& path, const pc::PixelFrame& frame, std::string*
   return WriteImage(path, &image, rgb.data(), nullptr, error);
 }
 
+bool WriteRgbaPng(const std::string& path, const pc::PixelFrame& frame, std::string* error) {
+  if (!FrameIsWellFormed(frame)) return Fail(error, "no picture to write");
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(frame.pixels.size() * 4);
+  for (const std::uint32_t pixel : frame.pixels) {
+    for (const int shift : {16, 8, 0, 24}) rgba.push_back(static_cast<std::uint8_t>(pixel >> shift));
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(frame.width);
+  image.height = static_cast<png_uint_32>(frame.height);
+  image.format = PNG_FORMAT_RGBA;
+  return WriteImage(path, &image, rgba.data(), nullptr, error);
+}
+
+std::optional<pc::PixelFrame> DecodeRgbaPng(std::span<const std::uint8_t> png, std::string* error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  const auto max_side = static_cast<png_uint_32>(kSnapshotLimits.max_side);
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size()) || image.width > max_side ||
+      image.height > max_side) {
+    SetError(error, std::string("not a readable PNG (") + image.message + ")");
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    SetError(error, std::string("not a readable PNG (") + image.message + ")");
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  pc::PixelFrame frame;
+  frame.width = static_cast<int>(image.width);
+  frame.height = static_cast<int>(image.height);
+  frame.pixels.resize(rgba.size() / 4);
+  for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
+    const std::uint8_t* p = &rgba[4 * i];
+    frame.pixels[i] = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+  }
+  return frame;
+}
+
 bool WriteIndexedPng(const std::string& path, const IndexedPicture& picture, std::string* error) {
   const std::size_t area = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
   if (picture.width <= 0 || picture.height <= 0 || picture.indices.size() != area || picture.palette.empty() ||
@@ -184,8 +240,8 @@ bool WriteIndexedPng(const std::string& path, const IndexedPicture& picture, std
   return WriteImage(path, &image, picture.indices.data(), colormap.data(), error);
 }
 
-std::optional<IndexedPicture> ReadIndexedPng(const std::string& path, std::string* error) {
-  std::optional<DecodedRows> rows = ReadRows(path, error);
+std::optional<IndexedPicture> ReadIndexedPng(const std::string& path, std::string* error, const PictureLimits& limits) {
+  std::optional<DecodedRows> rows = ReadRows(path, limits, error);
   if (!rows) return std::nullopt;
   IndexedPicture picture;
   picture.width = static_cast<int>(rows->width);
@@ -194,7 +250,7 @@ std::optional<IndexedPicture> ReadIndexedPng(const std::string& path, std::strin
     // libpng lets a pixel name an entry past the end of the palette.
     for (const std::uint8_t index : rows->bytes) {
       if (index >= rows->palette.size()) {
-        SetError(error, path + ": picture index outside its palette");
+        SetError(error, QuoteText(path) + ": picture index outside its palette");
         return std::nullopt;
       }
     }
@@ -210,7 +266,7 @@ std::optional<IndexedPicture> ReadIndexedPng(const std::string& path, std::strin
     auto found = numbers.find(colour);
     if (found == numbers.end()) {
       if (picture.palette.size() == kMaxPaletteEntries) {
-        SetError(error, path + ": more than 256 colours");
+        SetError(error, QuoteText(path) + ": more than 256 colours");
         return std::nullopt;
       }
       found = numbers.emplace(colour, static_cast<std::uint8_t>(picture.palette.size())).first;
@@ -221,8 +277,8 @@ std::optional<IndexedPicture> ReadIndexedPng(const std::string& path, std::strin
   return picture;
 }
 
-std::optional<pc::PixelFrame> ReadPng(const std::string& path, std::string* error) {
-  std::optional<DecodedRows> rows = ReadRows(path, error);
+std::optional<pc::PixelFrame> ReadPng(const std::string& path, std::string* error, const PictureLimits& limits) {
+  std::optional<DecodedRows> rows = ReadRows(path, limits, error);
   if (!rows) return std::nullopt;
   pc::PixelFrame frame;
   frame.width = static_cast<int>(rows->width);

@@ -3,8 +3,10 @@
 // colours, as the picture builder takes them) or as plain RGB.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,17 +27,37 @@ struct IndexedPicture {
 // when the frame is malformed or the file cannot be written.
 bool WritePng(const std::string& path, const pc::PixelFrame& frame, std::string* error);
 
+// Writes the frame as an 8-bit RGBA PNG: the top byte of each pixel is its
+// opacity (0 clear, FFh opaque).
+bool WriteRgbaPng(const std::string& path, const pc::PixelFrame& frame, std::string* error);
+
 // Writes indices and palette as a palette PNG (the indices kept as they are).
 bool WriteIndexedPng(const std::string& path, const IndexedPicture& picture, std::string* error);
 
-// Both readers refuse pictures wider or taller than 4096 pixels.
+// The largest picture a reader takes: its sides and its area, checked
+// from the header before anything of its size is allocated.
+struct PictureLimits {
+  int max_side = 0;
+  std::size_t max_pixels = 0;
+};
+// Far beyond any picture or window snapshot of ours.
+inline constexpr PictureLimits kSnapshotLimits{4096, std::size_t{4096} * 4096};
+
+// Both readers take only a regular file, and refuse a picture beyond the
+// limits before its rows are allocated.
 //
 // Reads a PNG of up to 256 colours. A palette PNG keeps its own indices and
 // palette; any other PNG is numbered colour by colour in order of first
 // appearance, and is refused when it holds more than 256 colours.
-std::optional<IndexedPicture> ReadIndexedPng(const std::string& path, std::string* error);
+std::optional<IndexedPicture> ReadIndexedPng(const std::string& path, std::string* error,
+                                             const PictureLimits& limits = kSnapshotLimits);
 
 // Reads any PNG as 8-bit RGB (alpha dropped).
-std::optional<pc::PixelFrame> ReadPng(const std::string& path, std::string* error);
+std::optional<pc::PixelFrame> ReadPng(const std::string& path, std::string* error,
+                                      const PictureLimits& limits = kSnapshotLimits);
+
+// Decodes a PNG held in memory (one the build embedded) with its opacity
+// in the top byte of each pixel, as WriteRgbaPng takes it.
+std::optional<pc::PixelFrame> DecodeRgbaPng(std::span<const std::uint8_t> png, std::string* error);
 
 }  // namespace platform

@@ -14,7 +14,7 @@ namespace platform {
 std::string FormatTextSnapshot(pc::TextMemory cells) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  out.reserve(pc::kTextRows * (pc::kTextColumns * 4 + 1));
+  out.reserve(kTextSnapshotBytes);
   for (int row = 0; row < pc::kTextRows; ++row) {
     for (int col = 0; col < pc::kTextColumns; ++col) {
       const int at = (row * pc::kTextColumns + col) * 2;

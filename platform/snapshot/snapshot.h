@@ -1,6 +1,7 @@
 // The final screen of a run, written to the file named by PC_SNAPSHOT.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@ namespace platform {
 // 25 lines of 80 cells, each cell four upper-case hex digits: the
 // character code, then the attribute (a blank in 07h is "2007").
 std::string FormatTextSnapshot(pc::TextMemory cells);
+inline constexpr std::size_t kTextSnapshotBytes = pc::kTextRows * (pc::kTextColumns * 4 + 1);
 // Reads that form back into text memory bytes; nothing if malformed.
 std::optional<std::string> ParseTextSnapshot(const std::string& text);
 

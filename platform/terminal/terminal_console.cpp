@@ -221,6 +221,17 @@ void TerminalHost::Pump(KeyQueue& keys, std::uint64_t timeout_ns, PumpFor) {
   // nothing typed is lost.
   MoveWholeKeys(decoded_, keys);
   const bool room = decoded_.empty();
+  const std::size_t before = decoded_.size();
+  ReadInput(timeout_ns, room);
+  // A key typed while the notice hides the screen would act on a screen
+  // nobody sees (a menu opened, a shot fired): all go but Ctrl-C. The size
+  // is looked at first, so keys that follow the enlarging resize count.
+  CheckSize();
+  if (too_small_ && !showed_pixels_) DropKeysButCtrlC(decoded_, before);
+  MoveWholeKeys(decoded_, keys);
+}
+
+void TerminalHost::ReadInput(std::uint64_t timeout_ns, bool room) {
   const std::uint64_t start_us = MonotonicNs() / kNsPerUs;
   if (const auto deadline_us = KeyWaitDeadline(decoder_)) {
     // Wake when a pending Esc has waited long enough to be a key.
@@ -244,12 +255,10 @@ void TerminalHost::Pump(KeyQueue& keys, std::uint64_t timeout_ns, PumpFor) {
       EndProbeScan(scan, typed);
       probe_answer_late_ = !scan.answered;
       FeedKeyBytes(decoder_, {reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size()}, now_us, decoded_);
-      MoveWholeKeys(decoded_, keys);
       return;
     }
     if (n > 0) {
       FeedKeyBytes(decoder_, {buffer, static_cast<std::size_t>(n)}, now_us, decoded_);
-      MoveWholeKeys(decoded_, keys);
       return;
     }
     if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -258,7 +267,6 @@ void TerminalHost::Pump(KeyQueue& keys, std::uint64_t timeout_ns, PumpFor) {
     }
   }
   ExpireKeyWait(decoder_, now_us, decoded_);
-  MoveWholeKeys(decoded_, keys);
 }
 
 void TerminalHost::Shutdown() {

@@ -50,6 +50,9 @@ class TerminalHost final : public Host {
  private:
   TerminalHost() = default;
   void CheckSize();
+  // Decodes what input there is into decoded_, waiting up to timeout_ns for
+  // it; with no room in the console's buffer, the terminal is not read.
+  void ReadInput(std::uint64_t timeout_ns, bool room);
   // The hint line on the row under the screen, when there is one.
   void PresentKeyHints(bool repainted);
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/program_file.h"
+#include "platform/quote_text.h"
 #include "platform/window/window_module.h"
 
 namespace platform {
@@ -20,7 +21,7 @@ std::string WindowModulePath() {
   return (directory == "/" ? directory : directory + "/") + ZAVOVU_WINDOW_MODULE_FILE;
 }
 
-std::unique_ptr<Console> OpenWindow(const std::string& title, std::string* error) {
+std::unique_ptr<Console> OpenWindow(const std::string& title, const std::string& window_class, std::string* error) {
   const std::string path = WindowModulePath();
   if (path.empty()) {
     *error = "cannot find the window display " ZAVOVU_WINDOW_MODULE_FILE ": the program's own directory is unknown";
@@ -35,17 +36,17 @@ std::unique_ptr<Console> OpenWindow(const std::string& title, std::string* error
     // The loader's reason often starts with the file again.
     if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
     if (const std::size_t newline = reason.find('\n'); newline != std::string::npos) reason.resize(newline);
-    *error = "cannot load the window display " + path + ": " + reason;
+    *error = "cannot load the window display " + QuoteText(path) + ": " + EscapeText(reason);
     return nullptr;
   }
   const auto open = reinterpret_cast<ZavovuOpenWindow>(dlsym(module, ZAVOVU_WINDOW_ENTRY));
   if (!open) {
-    *error = "cannot load the window display " + path + ": it has no " ZAVOVU_WINDOW_ENTRY;
+    *error = "cannot load the window display " + QuoteText(path) + ": it has no " ZAVOVU_WINDOW_ENTRY;
     dlclose(module);
     return nullptr;
   }
   std::array<char, kReasonBytes> reason{};
-  std::unique_ptr<Console> console(open(title.c_str(), reason.data(), reason.size()));
+  std::unique_ptr<Console> console(open(title.c_str(), window_class.c_str(), reason.data(), reason.size()));
   if (!console) *error = reason.data();
   return console;
 }

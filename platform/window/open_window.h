@@ -9,9 +9,10 @@
 
 namespace platform {
 
-// The window, titled so; nothing, with a one-line reason in error, when the
+// The window, titled so, of this class (platform/window/window_screen.h);
+// nothing, with a one-line reason in error, when the
 // module cannot be loaded (naming its file) or the window cannot be opened.
-std::unique_ptr<Console> OpenWindow(const std::string& title, std::string* error);
+std::unique_ptr<Console> OpenWindow(const std::string& title, const std::string& window_class, std::string* error);
 
 // Where the module is looked for: beside the program file /proc/self/exe
 // names. Never the current directory, which is the user's data directory,

@@ -21,17 +21,19 @@ constexpr int kJoinGapCells = 2;
 
 }  // namespace
 
-std::unique_ptr<WindowHost> WindowHost::Open(const std::string& title, std::string* error) {
+std::unique_ptr<WindowHost> WindowHost::Open(const std::string& title, const std::string& window_class,
+                                             std::string* error) {
   auto font = LoadVgaFont(error);
   if (!font) return nullptr;
   std::unique_ptr<WindowHost> host(new WindowHost(*font));
-  if (!OpenWindowScreen(host->screen_, title, error)) return nullptr;
+  if (!OpenWindowScreen(host->screen_, title, window_class, error)) return nullptr;
   host->text_pixels_.assign(static_cast<std::size_t>(pc::kTextPictureWidth) * pc::kTextPictureHeight, 0);
   return host;
 }
 
-std::unique_ptr<Console> OpenWindowConsole(const std::string& title, std::string* error) {
-  std::unique_ptr<WindowHost> host = WindowHost::Open(title, error);
+std::unique_ptr<Console> OpenWindowConsole(const std::string& title, const std::string& window_class,
+                                           std::string* error) {
+  std::unique_ptr<WindowHost> host = WindowHost::Open(title, window_class, error);
   if (!host) return nullptr;
   return std::make_unique<HostConsole>(std::move(host));
 }

@@ -32,7 +32,8 @@ class WindowHost final : public Host {
  public:
   // Opens the window; nothing, with a one-line reason in error, when there
   // is no desktop to open it on or the VGA font is missing.
-  static std::unique_ptr<WindowHost> Open(const std::string& title, std::string* error);
+  static std::unique_ptr<WindowHost> Open(const std::string& title, const std::string& window_class,
+                                          std::string* error);
   ~WindowHost() override;
 
   // It draws the blink's and the cursor's turns, so it is woken for them.
@@ -79,6 +80,7 @@ class WindowHost final : public Host {
 };
 
 // The console over a new window, for the window module's entry.
-std::unique_ptr<Console> OpenWindowConsole(const std::string& title, std::string* error);
+std::unique_ptr<Console> OpenWindowConsole(const std::string& title, const std::string& window_class,
+                                           std::string* error);
 
 }  // namespace platform

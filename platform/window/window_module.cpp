@@ -9,11 +9,14 @@
 
 #include "platform/window/window_console.h"
 
-extern "C" __attribute__((visibility("default"))) platform::Console* zavovu_open_window(const char* title, char* error,
+extern "C" __attribute__((visibility("default"))) platform::Console* zavovu_open_window(const char* title,
+                                                                                        const char* window_class,
+                                                                                        char* error,
                                                                                         std::size_t error_size) {
   std::string reason;
   try {
-    if (auto console = platform::OpenWindowConsole(title ? title : "", &reason)) return console.release();
+    if (auto console = platform::OpenWindowConsole(title ? title : "", window_class ? window_class : "", &reason))
+      return console.release();
   } catch (const std::exception& failure) {
     reason = failure.what();
   }

@@ -25,10 +25,11 @@ class Console;
 
 extern "C" {
 
-// Opens the window with this title. The console, owned by the caller and
+// Opens the window with this title and class. The console, owned by the caller and
 // freed with delete; or null with a one-line reason copied into error
 // (always terminated, cut to error_size).
-using ZavovuOpenWindow = platform::Console* (*)(const char* title, char* error, std::size_t error_size);
+using ZavovuOpenWindow = platform::Console* (*)(const char* title, const char* window_class, char* error,
+                                                std::size_t error_size);
 
-platform::Console* zavovu_open_window(const char* title, char* error, std::size_t error_size);
+platform::Console* zavovu_open_window(const char* title, const char* window_class, char* error, std::size_t error_size);
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "pc/text_picture.h"
+#include "platform/quote_text.h"
+#include "platform/window/window_icon.h"
 #include "platform/window/x11_errors.h"
 
 namespace platform {
@@ -18,7 +20,8 @@ constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGB888;  // 0x00RRGGBB in a 32-b
 constexpr unsigned int kGlRenderer = 0x1F01;             // glGetString's name for the driver
 
 bool Fail(std::string* error, const std::string& what) {
-  if (error) *error = what + ": " + SDL_GetError();
+  // SDL's reason may repeat a name it was given (the display's).
+  if (error) *error = what + ": " + EscapeText(SDL_GetError());
   return false;
 }
 
@@ -63,7 +66,8 @@ void FitFrameToDesktop(SDL_Window* window, const SDL_Rect& usable) {
 
 }  // namespace
 
-bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::string* error) {
+bool OpenWindowScreen(WindowScreen& screen, const std::string& title, const std::string& window_class,
+                      std::string* error) {
   // A window has no terminal modes to restore, so signals keep their
   // ordinary effect instead of becoming a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -80,10 +84,15 @@ bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::strin
     return false;
   }
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+  // SDL names the window's class when its video starts, from these (else
+  // from the program file, which is reader, not the command's name); one
+  // the user set stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", window_class.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", window_class.c_str(), 0);
   FilterX11Errors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    const std::string where = std::string(x11 && *x11 ? " DISPLAY=" + std::string(x11) : "") +
-                              (wayland && *wayland ? " WAYLAND_DISPLAY=" + std::string(wayland) : "");
+    const std::string where = std::string(x11 && *x11 ? " DISPLAY=" + QuoteText(x11) : "") +
+                              (wayland && *wayland ? " WAYLAND_DISPLAY=" + QuoteText(wayland) : "");
     UnfilterX11Errors();
     return Fail(error, "cannot open a window on the desktop at" + where);
   }
@@ -130,6 +139,7 @@ bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::strin
     CloseWindowScreen(screen);
     return false;
   }
+  SetProgramIcon(screen.window, window_class);
   SDL_SetWindowMinimumSize(screen.window, kMinimumWindowW, kMinimumWindowH);
   SDL_ShowWindow(screen.window);
   FitFrameToDesktop(screen.window, usable);

@@ -38,7 +38,10 @@ struct WindowScreen {
 // Opens a window sized to a whole multiple of 640x480 that fits the
 // desktop, drawn as PC_WINDOW_PRESENT says. False, with the reason in
 // error, when no window can be had.
-bool OpenWindowScreen(WindowScreen& screen, const std::string& title, std::string* error);
+// The window's class (WM_CLASS, the Wayland app id) is window_class, as the
+// desktop entry's StartupWMClass names it, and its icon the program's.
+bool OpenWindowScreen(WindowScreen& screen, const std::string& title, const std::string& window_class,
+                      std::string* error);
 void CloseWindowScreen(WindowScreen& screen);
 
 // Makes the picture texture this size, keeping it when it already is.

@@ -11,6 +11,8 @@
 #include <filesystem>
 
 #include "platform/program_file.h"
+#include "platform/quote_text.h"
+#include "platform/trusted_path.h"
 
 namespace reader {
 namespace {
@@ -38,7 +40,7 @@ std::vector<DataFilePlace> DataFilePlaces(std::string_view name) {
   const auto add = [&](const std::string& path, const char* what) {
     const bool seen =
         std::any_of(places.begin(), places.end(), [&](const DataFilePlace& p) { return p.shown == path; });
-    if (!seen) places.push_back({path, path, what});
+    if (!seen) places.push_back({path, path, what, true});
   };
   add(Join(program, name), "beside the program");
   add(Join(program + "/" ZAVOVU_DATA_FROM_PROGRAM, name), "the installed data");
@@ -50,11 +52,11 @@ FoundDataFile OpenDataFileFromPlaces(std::string_view name) {
   const auto note = [&](const DataFilePlace& place, int error_number, const std::string& why) {
     if (found.tried.empty()) {
       found.error_number = error_number;
-      found.tried = "cannot open the data file " + std::string(name) + ": ";
+      found.tried = "cannot open the data file " + platform::QuoteText(name) + ": ";
     } else {
       found.tried += "; ";
     }
-    found.tried += place.shown + " (" + place.what + "): " + why;
+    found.tried += platform::QuoteText(place.shown) + " (" + place.what + "): " + why;
   };
   for (const DataFilePlace& place : DataFilePlaces(name)) {
     // O_NONBLOCK keeps a FIFO without a writer from holding the open; it
@@ -76,6 +78,12 @@ FoundDataFile OpenDataFileFromPlaces(std::string_view name) {
       note(place, S_ISDIR(info.st_mode) ? EISDIR : EACCES, "not a regular file");
       found.error_number = S_ISDIR(info.st_mode) ? EISDIR : EACCES;
       return found;
+    }
+    std::string distrust;
+    if (fd >= 0 && place.from_program && !platform::IsTrustedFile(fd, place.path, &distrust)) {
+      ::close(fd);
+      note(place, ENOENT, "not used: " + distrust);
+      continue;
     }
     if (fd >= 0) {
       const int flags = ::fcntl(fd, F_GETFL);

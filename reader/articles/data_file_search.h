@@ -14,6 +14,8 @@ struct DataFilePlace {
   std::string path;   // as opened: the bare name for the current directory
   std::string shown;  // as the user reads it: an absolute path where known
   const char* what;   // "the current directory", ...
+  // Found from the program's own file: used only where IsTrustedFile.
+  bool from_program = false;
 };
 
 // The places in the order they are tried, each directory once.
@@ -30,7 +32,9 @@ struct FoundDataFile {
 // stops the search with its own error, as it is the user's file. When all
 // are missing, the error is the current directory's, as it always was.
 // Anything there that is not a regular file (a directory, a FIFO, a
-// device) stops the search as refused, without waiting on it.
+// device) stops the search as refused, without waiting on it. A file found
+// from the program's place in a tree others could write is passed over as
+// if it were missing, and the line says why.
 FoundDataFile OpenDataFileFromPlaces(std::string_view name);
 
 }  // namespace reader

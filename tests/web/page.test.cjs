@@ -95,7 +95,7 @@ for (const c of DATA_FILE_CASES) {
     const s = await h.waitForStatus(page, (st) => st.exitCode !== null, 'the error stop');
     // The report as natively, and where no data file came, the line the
     // program writes to standard error after it naming where it looked.
-    const note = c.bytes ? '' : /^reader: cannot open the data file ZAVOVU\.EXE: .*: No such file or directory\n$/;
+    const note = c.bytes ? '' : /^reader: cannot open the data file "ZAVOVU\.EXE": .*: No such file or directory\n$/;
     for (const shown of [text(s.output), await page.$eval('#output', (e) => e.textContent)]) {
       assert.strictEqual(shown.slice(0, text(native.stdout).length), text(native.stdout));
       const rest = shown.slice(text(native.stdout).length);
