@@ -5,6 +5,8 @@
 // magazine does not use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,6 +58,22 @@ std::vector<Piece> Pieces() {
   return pieces;
 }
 
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Whether a lower-case line holds the phrase with no letter either side
+// (a plain search: std::regex over every line is slow under the sanitizers).
+bool HasWholeWord(const std::string& line, const std::string& phrase) {
+  const auto is_letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  for (std::size_t at = line.find(phrase); at != std::string::npos; at = line.find(phrase, at + 1)) {
+    const std::size_t end = at + phrase.size();
+    if ((at == 0 || !is_letter(line[at - 1])) && (end == line.size() || !is_letter(line[end]))) return true;
+  }
+  return false;
+}
+
 // Tokens with a digit are times, sizes and keys (4am, 640K, F1), not words.
 std::string WithoutNumbers(const std::string& line) {
   static const std::regex numbered(R"([^\s]*[0-9][^\s]*)");
@@ -104,16 +122,13 @@ TEST(MagazineSpelling, NoAmericanWordTheDictionaryLetsThrough) {
       {"mom", "mum"},
       {"an adult", "a grown-up, as the rest say"},
   };
-  std::vector<std::regex> wholes;
-  for (const Word& word : kWords) {
-    wholes.emplace_back(std::string(R"((^|[^A-Za-z]))") + word.american + R"(($|[^A-Za-z]))", std::regex::icase);
-  }
   for (const Piece& piece : Pieces()) {
     for (std::size_t n = 0; n < piece.lines.size(); ++n) {
-      for (std::size_t w = 0; w < wholes.size(); ++w) {
-        EXPECT_FALSE(std::regex_search(piece.lines[n], wholes[w]))
-            << piece.name << ":" << n + 1 << ": \"" << kWords[w].american << "\", where the magazine says \""
-            << kWords[w].british << "\":\n  " << piece.lines[n];
+      const std::string line = Lowered(piece.lines[n]);
+      for (const Word& word : kWords) {
+        EXPECT_FALSE(HasWholeWord(line, word.american))
+            << piece.name << ":" << n + 1 << ": \"" << word.american << "\", where the magazine says \""
+            << word.british << "\":\n  " << piece.lines[n];
       }
     }
   }
