@@ -10,9 +10,9 @@ if(NOT ZAVOVU_PACKAGING)
 endif()
 add_test(NAME Package.TwoBuildsAreIdenticalLintianCleanAndRunFromAnyDirectory
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${PROJECT_SOURCE_DIR})
-add_test(NAME BuildPaths.DefaultGeneratorBuildsAndInstallsToAnyPrefix
+add_test(NAME BuildPaths.PlayInstallsAndTheDefaultGeneratorBuildsAndTests
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/build_paths_test.sh ${PROJECT_SOURCE_DIR})
 zavovu_test_kind(package Package.TwoBuildsAreIdenticalLintianCleanAndRunFromAnyDirectory
-  BuildPaths.DefaultGeneratorBuildsAndInstallsToAnyPrefix)
+  BuildPaths.PlayInstallsAndTheDefaultGeneratorBuildsAndTests)
 set_tests_properties(Package.TwoBuildsAreIdenticalLintianCleanAndRunFromAnyDirectory
-  BuildPaths.DefaultGeneratorBuildsAndInstallsToAnyPrefix PROPERTIES PROCESSORS 4 SKIP_RETURN_CODE 77)
+  BuildPaths.PlayInstallsAndTheDefaultGeneratorBuildsAndTests PROPERTIES PROCESSORS 4 SKIP_RETURN_CODE 77)

@@ -51,8 +51,10 @@ async function launchChromium() {
 // One served site and one browser for a test file; every request any page
 // makes is kept, to prove none leaves the loopback address.
 async function openSession() {
-  const { server, url } = await serveSite(SITE);
+  // The browser first: a run that cannot have one (no test tools) ends at
+  // once with its reason, with no server left open to keep it alive.
   const browser = await launchChromium();
+  const { server, url } = await serveSite(SITE);
   const requests = [];
   const session = {
     url, browser, requests,
