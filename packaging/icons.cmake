@@ -5,6 +5,7 @@
 # around it and the edges of its neighbours are clear; the picture's is the
 # middle of the picture. Each region is as tall as it is wide on the 4:3
 # screen the PC's taller pixels fill.
+include(${CMAKE_CURRENT_LIST_DIR}/icon_regions.cmake)
 set(icon_work ${CMAKE_BINARY_DIR}/packaging)
 set(title_board ${icon_work}/title-board.png)
 set(title_art ${PROJECT_SOURCE_DIR}/content/title_screen.art)
@@ -31,8 +32,8 @@ foreach(size ${ZAVOVU_ICON_SIZES})
   add_custom_command(
     OUTPUT ${dir}/zavovu.png ${dir}/zavovu-picshow.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-    COMMAND make_icon ${title_board} 34 94 64 53 ${size} ${dir}/zavovu.png --keep FF55FF
-    COMMAND make_icon ${picture_png} 40 0 240 200 ${size} ${dir}/zavovu-picshow.png
+    COMMAND make_icon ${title_board} ${zavovu_board_icon_region} ${size} ${dir}/zavovu.png ${zavovu_board_icon_keep}
+    COMMAND make_icon ${picture_png} ${zavovu_picture_icon_region} ${size} ${dir}/zavovu-picshow.png
     DEPENDS make_icon ${title_board} ${picture_png}
     COMMENT "Drawing the ${size}x${size} icons"
     VERBATIM)

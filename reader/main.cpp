@@ -14,6 +14,7 @@
 #include "reader/contents_list.h"
 #include "reader/line_mode.h"
 #include "reader/magazine.h"
+#include "reader/menus.h"
 #include "reader/print_articles.h"
 #include "reader/reader_options.h"
 #include "reader/start_up.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr platform::CommandHelp kHelp{"reader", R"(Usage: {} [--window | --terminal] [--steady]
+constexpr platform::CommandHelp kHelp{"reader", R"(Usage: {} [--window | --terminal] [--steady] [--open ITEM]
        {} --list | --print ITEM... | --print all | --text
        {} -h | --help | --version
 The disk magazine ZAVOVU: its title board is a shooting game and the main
@@ -30,6 +31,8 @@ menu. It plays in this terminal, or in a desktop window.
   --window     play in a desktop window (as PC_DISPLAY=window)
   --terminal   play in this terminal (the default)
   --steady     show blinking characters lit and still
+  --open ITEM  open that article at once, as its menu would (ITEM is a
+               number from --list, 3.1); Esc goes back to the title board
   --list       list the articles: number (MENU.ITEM), kind (text or page),
                title; the hidden menu's too
   --print ITEM...
@@ -96,7 +99,7 @@ int RunPlainMode(const reader::ReaderOptions& options) {
 
 int main(int argc, char** argv) {
   if (const auto answered = platform::AnswerCommandLine(
-          argc, argv, kHelp, {"--window", "--terminal", "--steady", "--list", "--print", "--text"})) {
+          argc, argv, kHelp, {"--window", "--terminal", "--steady", "--open", "--list", "--print", "--text"})) {
     return *answered;
   }
   reader::ReaderOptions options;
@@ -122,6 +125,10 @@ int main(int argc, char** argv) {
     if (options.steady_blink) pc.SetSteadyBlink(true);
     reader::AttachScreen(magazine.kit, pc);
     reader::StartUp(magazine);
+    if (options.open) {
+      bool quit_requested = false;
+      reader::OpenItem(magazine, options.open->menu, options.open->item, quit_requested);
+    }
     reader::MainLoop(magazine);
     reader::ShutDown(magazine);
     return 0;

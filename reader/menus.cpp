@@ -51,25 +51,8 @@ void DrawBox(Toolkit& kit, const OpenMenu& menu, int items) {
 }
 
 void ChooseItem(Magazine& magazine, OpenMenu& menu, bool& quit_requested) {
-  quit_requested = false;
-  magazine.contents.SelectedMenu = static_cast<std::uint8_t>(menu.Number);
-  magazine.contents.SelectedItem = menu.MenuCursor;
-  const ContentsEntry* entry = FindContentsEntry(menu.Number, menu.MenuCursor);
-  if (!entry) return;
-  switch (entry->action) {
-    case ItemAction::kTextPage:
-      magazine.range = {entry->range_start, entry->range_end};
-      ShowTextPage(magazine.kit, magazine.heap, magazine.file, magazine.range, SelectedTitle(magazine.contents));
-      break;
-    case ItemAction::kAnsiPage:
-      magazine.range = {entry->range_start, entry->range_end};
-      ShowAnsiPage(magazine.kit, magazine.heap, magazine.file, magazine.range, SelectedTitle(magazine.contents));
-      break;
-    case ItemAction::kQuit:
-      menu.MenuDone = true;
-      quit_requested = true;
-      break;
-  }
+  OpenItem(magazine, menu.Number, menu.MenuCursor, quit_requested);
+  if (quit_requested) menu.MenuDone = true;
 }
 
 void MoveCursor(Magazine& magazine, OpenMenu& menu, std::uint8_t scan, std::uint8_t items) {
@@ -87,6 +70,27 @@ void MoveCursor(Magazine& magazine, OpenMenu& menu, std::uint8_t scan, std::uint
 }
 
 }  // namespace
+
+void OpenItem(Magazine& magazine, int m, std::uint8_t item, bool& quit_requested) {
+  quit_requested = false;
+  magazine.contents.SelectedMenu = static_cast<std::uint8_t>(m);
+  magazine.contents.SelectedItem = item;
+  const ContentsEntry* entry = FindContentsEntry(m, item);
+  if (!entry) return;
+  switch (entry->action) {
+    case ItemAction::kTextPage:
+      magazine.range = {entry->range_start, entry->range_end};
+      ShowTextPage(magazine.kit, magazine.heap, magazine.file, magazine.range, SelectedTitle(magazine.contents));
+      break;
+    case ItemAction::kAnsiPage:
+      magazine.range = {entry->range_start, entry->range_end};
+      ShowAnsiPage(magazine.kit, magazine.heap, magazine.file, magazine.range, SelectedTitle(magazine.contents));
+      break;
+    case ItemAction::kQuit:
+      quit_requested = true;
+      break;
+  }
+}
 
 int MenuUnderCannon(std::int16_t x) {
   for (const LabelSpan& span : kLabelSpans) {

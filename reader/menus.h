@@ -27,6 +27,10 @@ int MenuUnderCannon(std::int16_t x);
 // Writes item i of the open menu in CurrentAttr, padded to the menu's width.
 void DrawMenuItem(Magazine& magazine, const OpenMenu& menu, std::uint8_t item);
 
+// What choosing item of menu m does: shows its article or page (the
+// screen is as before when it returns) or, for Quit, sets quit_requested.
+void OpenItem(Magazine& magazine, int m, std::uint8_t item, bool& quit_requested);
+
 // Pops up menu m and runs it until Esc, Q or Quit; the screen is exactly as
 // before when it returns. Quit sets quit_requested.
 void RunMenu(Magazine& magazine, int m, bool& quit_requested);

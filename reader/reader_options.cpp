@@ -30,6 +30,17 @@ bool ParseReaderOptions(int argc, char** argv, std::string_view program, ReaderO
       if (!SetMode(options, ReaderMode::kLines, error)) return false;
     } else if (arg == "--print") {
       if (!SetMode(options, ReaderMode::kPrint, error)) return false;
+    } else if (arg == "--open") {
+      if (options.open || i + 1 == argc) {
+        error = "--open takes one article's number (such as 3.1); '" + std::string(program) + " --list' lists them";
+        return false;
+      }
+      const std::string_view name = argv[++i];
+      options.open = FindArticle(name);
+      if (!options.open) {
+        error = "no article " + platform::QuoteText(name) + "; '" + std::string(program) + " --list' lists them";
+        return false;
+      }
     } else if (options.mode != ReaderMode::kPrint) {
       error = "takes no arguments but the articles after --print, not " + platform::QuoteText(arg);
       return false;
@@ -41,6 +52,10 @@ bool ParseReaderOptions(int argc, char** argv, std::string_view program, ReaderO
       error = "no article " + platform::QuoteText(arg) + "; '" + std::string(program) + " --list' lists them";
       return false;
     }
+  }
+  if (options.open && options.mode != ReaderMode::kMagazine) {
+    error = "--open opens the magazine at an article, not with --list, --print or --text";
+    return false;
   }
   if (options.mode == ReaderMode::kPrint && options.articles.empty()) {
     error = "--print needs an article's number (such as 3.1) or all; '" + std::string(program) + " --list' lists them";

@@ -1,6 +1,7 @@
 // What the magazine's command line asks for: the magazine on the display
 // (the default), the list of articles, articles printed, or the magazine
-// in plain lines; which display, and whether blinking is shown steady.
+// in plain lines; which display; whether blinking is shown steady; and an
+// article the magazine opens at once, as its menu would.
 #pragma once
 
 #include <optional>
@@ -20,6 +21,7 @@ struct ReaderOptions {
   bool steady_blink = false;                     // --steady
   std::optional<platform::DisplayKind> display;  // --window or --terminal
   std::vector<const ContentsEntry*> articles;    // --print's, in the order given
+  const ContentsEntry* open = nullptr;           // --open's
 };
 
 // Reads the arguments after the program's name; --help, --version and

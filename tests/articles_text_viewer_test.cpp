@@ -214,9 +214,11 @@ TEST(TextViewer, TheTitleIsCentredOverTheRule) {
   const std::vector<std::pair<std::string, int>> cases = {
       {std::string(51, 'T'), 15}, {std::string(10, 'T'), 35}, {"Quenbrak", 36}, {"X", 40}};
   for (const auto& [title, first_col] : cases) {
+    // Clang 14, which the tidy check parses with, cannot capture a binding.
+    const std::string& shown = title;
     ArticleFixture f(kHeader + "AB");
     f.SetRange(2289, 2291);
-    RunUntilKeysRunOut([&] { ShowTextPage(f.m().kit, f.m().heap, f.m().file, f.m().range, MakeCounted<255>(title)); });
+    RunUntilKeysRunOut([&] { ShowTextPage(f.m().kit, f.m().heap, f.m().file, f.m().range, MakeCounted<255>(shown)); });
     const TextScreen& screen = f.m().kit.Screen;
     const int last_col = first_col + static_cast<int>(title.size()) - 1;
     EXPECT_EQ(RowText(screen, 3, first_col, last_col), title);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "tests/support/run_program.h"
@@ -193,6 +195,39 @@ TEST(CommandLine, ReaderTakesArgumentsOnlyAfterPrintAndPicshowOneFileAtMost) {
     EXPECT_EQ(run.exit_code, 64) << c.command.name;
     EXPECT_EQ(run.err, std::string(c.command.name) + ": " + c.says + "\nTry '" + c.command.name +
                            " --help' for more information.\n");
+  }
+}
+
+// The reader's last screen (its text dump) after a headless run.
+std::string ReaderScreen(const std::vector<std::string>& args, const std::string& keys) {
+  testsupport::TempTree dir;
+  const auto run = testsupport::RunProgram(
+      {.program = READER_PROGRAM,
+       .args = args,
+       .directory = dir.path(),
+       .environment = {{"PC_DISPLAY", "headless"}, {"PC_KEYS", keys}, {"PC_SNAPSHOT", dir / "screen.txt"}}});
+  EXPECT_EQ(run.exit_code, 255) << run.err;
+  std::ifstream in(dir / "screen.txt");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(CommandLine, ReaderOpensAnArticleAsItsMenuWouldAndLeavingItGoesBackToTheBoard) {
+  struct Case {
+    const char* article;
+    std::string through_the_menu;  // the same article, reached by a shot and the menu
+    std::string keys;              // while it is shown
+    std::string back;              // the key that leaves it
+  };
+  const Case cases[] = {
+      {"3.1", "{Right}{Enter}{Enter}", "{PgDn}{Down}", "{Esc}"},  // a text article, ARTICLES 1
+      {"3.3", "{Right}{Enter}{Down}{Down}{Enter}", "", "x"},      // an ANSI page, ARTICLES 3
+  };
+  const std::string board = ReaderScreen({}, "");
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReaderScreen({"--open", c.article}, c.keys), ReaderScreen({}, c.through_the_menu + c.keys)) << c.article;
+    EXPECT_EQ(ReaderScreen({"--open", c.article}, c.keys + c.back), board) << c.article << ": back to the board";
   }
 }
 

@@ -45,7 +45,7 @@ std::vector<Piece> Pieces() {
     Piece page{entry.path().filename().string(), {}};
     bool in_chars = false;
     for (const std::string& line : ReadLines(entry.path())) {
-      if (line.rfind("[", 0) == 0) {
+      if (line.rfind('[', 0) == 0) {
         in_chars = line == "[chars]";
         page.lines.push_back("");  // keeps the source's line numbers
         continue;
@@ -90,8 +90,10 @@ TEST(MagazineSpelling, EveryWordIsBritishEnglishOrTheMagazinesOwn) {
       std::ofstream out(text_path);
       for (const std::string& line : piece.lines) out << WithoutNumbers(line) << "\n";
     }
-    const testsupport::ProgramRun words = testsupport::RunProgram(
-        {"hunspell", {"-i", "UTF-8", "-d", "en_GB", "-p", ZAVOVU_CONTENT_DIR "/magazine-words.txt", "-l", text_path}});
+    const testsupport::ProgramRun words =
+        testsupport::RunProgram({"hunspell",
+                                 {"-i", "UTF-8", "-d", "en_GB", "-p",
+                                  std::string(ZAVOVU_CONTENT_DIR) + "/magazine-words.txt", "-l", text_path}});
     ASSERT_EQ(words.exit_code, 0) << "hunspell: " << words.err;
     EXPECT_TRUE(words.out.empty()) << piece.name << " has words neither dictionary knows:\n" << words.out;
   }

@@ -16,7 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::ProgramCall;
 using testsupport::ProgramRun;
 using testsupport::TempTree;
 

@@ -240,6 +240,11 @@ TEST(ReadingModes, AnUnknownItemOrAMixOfModesIsAUsageError) {
       {{"--list", "--text"}, "--list, --print and --text go one at a time"},
       {{"--list", "3.1"}, "takes no arguments but the articles after --print"},
       {{"3.1"}, "takes no arguments but the articles after --print"},
+      {{"--open"}, "--open takes one article's number (such as 3.1)"},
+      {{"--open", "3.1", "--open", "3.2"}, "--open takes one article's number"},
+      {{"--open", "9.9"}, "no article \"9.9\"; 'reader --list' lists them"},
+      {{"--open", "4.1"}, "no article \"4.1\""},  // Quit
+      {{"--open", "3.1", "--list"}, "--open opens the magazine at an article, not with --list"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = Reader(c.args);

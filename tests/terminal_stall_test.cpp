@@ -6,12 +6,15 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <string>
+#include <string_view>
 
 #include "pc/text_mode.h"
 #include "platform/terminal/terminal_console.h"
@@ -19,14 +22,17 @@
 namespace platform {
 namespace {
 
-// Everything the program side wrote that the terminal side has not read.
-std::string Drain(int master) {
+// What the program side wrote, read on the terminal side until want shows
+// (the pty hands output across in the background) or a generous deadline.
+std::string ReadUntil(int master, std::string_view want) {
   std::string got;
   char buffer[4096];
-  for (;;) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (got.find(want) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready = {master, POLLIN, 0};
+    if (::poll(&ready, 1, 100) <= 0) continue;
     const ssize_t n = ::read(master, buffer, sizeof buffer);
-    if (n <= 0) break;
-    got.append(buffer, static_cast<std::size_t>(n));
+    if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
   }
   return got;
 }
@@ -42,18 +48,11 @@ TEST(TerminalStall, AWriteLostToAStalledTerminalMakesTheNextPresentRepaintWhole)
   std::string error;
   auto console = OpenTerminalConsole(slave, slave, &error);
   ASSERT_TRUE(console) << error;
-  // Non-blocking, as a parent process may leave it; then stall the pty by
-  // filling its buffer until it takes no more.
+  // Non-blocking, as a parent process may leave it, and stalled by flow
+  // control (as XOFF from the terminal stops it): the pty takes no byte
+  // until output is resumed.
   ::fcntl(slave, F_SETFL, ::fcntl(slave, F_GETFL) | O_NONBLOCK);
-  // The pty moves output on to its other side in the background: it is
-  // full once it has taken no more for a while.
-  const std::string filler(1024, 'x');
-  do {
-    while (::write(slave, filler.data(), filler.size()) > 0) {
-    }
-    pollfd room = {slave, POLLOUT, 0};
-    if (::poll(&room, 1, 300) <= 0) break;
-  } while (true);
+  ASSERT_EQ(::tcflow(slave, TCOOFF), 0);
 
   std::array<std::uint8_t, pc::kTextBytes> cells{};
   for (std::size_t at = 0; at < cells.size(); at += 2) {
@@ -62,14 +61,14 @@ TEST(TerminalStall, AWriteLostToAStalledTerminalMakesTheNextPresentRepaintWhole)
   }
   console->AttachText(pc::TextMemory(cells));
   console->KeyWaiting();  // the whole screen, which cannot get out
-  Drain(master);
+  ASSERT_EQ(::tcflow(slave, TCOON), 0);
 
   // One cell changes. A display that took the lost screen as shown would
   // send that cell alone; this one clears and paints everything.
   cells[0] = 'Z';
   console->KeyWaiting();
-  const std::string repaint = Drain(master);
-  EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos) << "only " << repaint.size() << " bytes";
+  const std::string repaint = ReadUntil(master, "ZBCDEFGHIJ");
+  EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos) << "only " << repaint.size() << " bytes: " << repaint;
   EXPECT_NE(repaint.find("ZBCDEFGHIJ"), std::string::npos);
   console->Shutdown();
   ::close(slave);

@@ -51,7 +51,7 @@ ExternalProject_Add(web_site
   BUILD_COMMAND ${web_build_command}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  DEPENDS embed_bytes artpack datafile picture_image)
+  DEPENDS embed_bytes artpack datafile picture_image make_icon)
 
 # The test tools come from tests/web's lock file, installed with the test
 # packages (scripts/install-packages); the browser is the system's.
@@ -62,7 +62,7 @@ endif()
 
 # Pictures the tests leave for a look.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/web-tests)
-foreach(web_test screens blink timing page readable)
+foreach(web_test screens blink timing page readable runs view offline)
   add_test(NAME web_${web_test}
     COMMAND ${ZAVOVU_NODE} ${PROJECT_SOURCE_DIR}/tests/web/${web_test}.test.cjs
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -72,4 +72,4 @@ foreach(web_test screens blink timing page readable)
     RESOURCE_LOCK chromium
     ENVIRONMENT "ZAVOVU_SITE=${web_site_dir};ZAVOVU_BIN=${ZAVOVU_BIN_DIR};ZAVOVU_TOOLS=${CMAKE_BINARY_DIR}/tools;ZAVOVU_WEB_MODULES=${web_modules};ZAVOVU_WEB_OUT=${CMAKE_BINARY_DIR}/web-tests")
 endforeach()
-zavovu_test_kind(browser web_screens web_blink web_timing web_page web_readable)
+zavovu_test_kind(browser web_screens web_blink web_timing web_page web_readable web_runs web_view web_offline)

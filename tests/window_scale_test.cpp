@@ -35,9 +35,39 @@ TEST(WindowScale, PicturesFillWholeMultiplesOfTheirMonitorShape) {
   }
 }
 
+TEST(WindowScale, FillingTheGlassKeepsAWholeMultipleOnlyWhereItFillsMostOfIt) {
+  struct Case {
+    const char* what;
+    int frame_width;
+    int output_w;
+    int output_h;
+    ViewRect view;
+  };
+  const Case cases[] = {
+      {"text at exactly twice", 640, 1280, 960, {0, 0, 1280, 960}},
+      {"text a little over twice: the multiple is 96% of the width", 640, 1320, 1000, {20, 20, 1280, 960}},
+      {"text in a page at 1280x800: one multiple is half, so 4:3 fills the height",
+       640,
+       1280,
+       800,
+       {107, 0, 1066, 800}},
+      {"the picture at 320x200 in the same room: three times is 90%", 320, 1280, 800, {160, 40, 960, 720}},
+      {"a phone's portrait width", 320, 390, 600, {0, 154, 390, 292}},
+      {"just under 90%: the larger 4:3", 640, 1430, 1073, {0, 0, 1430, 1072}},
+      {"at 90%: the multiple", 640, 1422, 1067, {71, 53, 1280, 960}},
+  };
+  for (const Case& c : cases) {
+    const ViewRect view = FillPicture(c.frame_width, 4, 3, c.output_w, c.output_h);
+    EXPECT_EQ(view.x, c.view.x) << c.what;
+    EXPECT_EQ(view.y, c.view.y) << c.what;
+    EXPECT_EQ(view.w, c.view.w) << c.what;
+    EXPECT_EQ(view.h, c.view.h) << c.what;
+  }
+}
+
 TEST(WindowScale, NothingToShowGivesAnEmptyView) {
-  for (const ViewRect view :
-       {FitPicture(0, 4, 3, 640, 480), FitPicture(640, 4, 3, 0, 0), FitPicture(640, 0, 3, 640, 480)}) {
+  for (const ViewRect view : {FitPicture(0, 4, 3, 640, 480), FitPicture(640, 4, 3, 0, 0),
+                              FitPicture(640, 0, 3, 640, 480), FillPicture(640, 4, 3, 0, 0)}) {
     EXPECT_EQ(view.w, 0);
     EXPECT_EQ(view.h, 0);
   }

@@ -65,7 +65,7 @@ SaucedPage SplitSauce(std::string_view bytes) {
   return split;
 }
 
-std::string MakeSauce(SauceRecord record, std::size_t page_size) {
+std::string MakeSauce(const SauceRecord& record, std::size_t page_size) {
   std::string out(1, kEndOfFile);
   out += kSauceId;
   PutField(out, record.title, 35, ' ');

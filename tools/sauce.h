@@ -45,6 +45,6 @@ SaucedPage SplitSauce(std::string_view bytes);
 
 // The end of file, then the record for these fields (file_size is filled
 // in from page_size; strings are cut to their fields' lengths).
-std::string MakeSauce(SauceRecord record, std::size_t page_size);
+std::string MakeSauce(const SauceRecord& record, std::size_t page_size);
 
 }  // namespace tools

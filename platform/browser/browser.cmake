@@ -16,11 +16,11 @@ else()
     BINARY_DIR ${host_dir}
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DZAVOVU_TESTS=OFF -DZAVOVU_BENCH=OFF -DZAVOVU_PACKAGING=OFF
                -DCMAKE_C_COMPILER=cc -DCMAKE_CXX_COMPILER=c++
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target embed_bytes artpack datafile picture_image
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target embed_bytes artpack datafile picture_image make_icon
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${host_dir}/tools/embed_bytes ${host_dir}/tools/artpack ${host_dir}/bin/ZAVOVU.EXE
-                     ${host_dir}/bin/PICSHOW.EXE)
+    BUILD_BYPRODUCTS ${host_dir}/tools/embed_bytes ${host_dir}/tools/artpack ${host_dir}/tools/make_icon
+                     ${host_dir}/bin/ZAVOVU.EXE ${host_dir}/bin/PICSHOW.EXE)
 endif()
 set(host_tools ${host_dir}/tools)
 set(ZAVOVU_SITE_DIR ${CMAKE_BINARY_DIR}/site)
@@ -138,15 +138,16 @@ foreach(program reader picshow)
     -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=Start${first}${rest}
     -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['zavovu_host_sleep']"
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB -sFORCE_FILESYSTEM=1
-    "-sEXPORTED_RUNTIME_METHODS=['ENV','FS','ccall','stringToUTF8']"
-    "-sEXPORTED_FUNCTIONS=['_main','_zavovu_key_name','_zavovu_key_down','_zavovu_refit','_zavovu_set_steady']"
+    "-sEXPORTED_RUNTIME_METHODS=['ENV','FS','ccall','stringToUTF8','lengthBytesUTF8']"
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_zavovu_key_name','_zavovu_key_down','_zavovu_refit','_zavovu_set_steady']"
     --js-library ${CMAKE_CURRENT_LIST_DIR}/browser_host.js)
   set_target_properties(${program} PROPERTIES SUFFIX ".js"
     LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/browser_host.js)
 endforeach()
 
 # The page and the data file beside the programs.
-set(site_files index.html zavovu.css zavovu.js readable.css readable.js)
+set(site_files index.html zavovu.css zavovu.js page_address.js page_view.js page_keys.js page_offline.js readable.css
+               readable.js manifest.webmanifest)
 set(site_outputs ${ZAVOVU_SITE_DIR}/ZAVOVU.EXE)
 add_custom_command(
   OUTPUT ${ZAVOVU_SITE_DIR}/ZAVOVU.EXE
@@ -161,4 +162,47 @@ foreach(file ${site_files})
     VERBATIM)
   list(APPEND site_outputs ${ZAVOVU_SITE_DIR}/${file})
 endforeach()
-add_custom_target(site ALL DEPENDS ${site_outputs})
+
+# The app's icons, cut from the title board as the desktop's are.
+include(${PROJECT_SOURCE_DIR}/packaging/icon_regions.cmake)
+set(title_board ${CMAKE_BINARY_DIR}/generated/title-board.png)
+set(title_art ${PROJECT_SOURCE_DIR}/content/title_screen.art)
+add_custom_command(
+  OUTPUT ${title_board}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND ${host_tools}/artpack ${title_art} --picture ${title_board}
+  DEPENDS ${host_tools}/artpack ${title_art}
+  COMMENT "Drawing the title board for the page's icons"
+  VERBATIM)
+foreach(size 192 512)
+  add_custom_command(
+    OUTPUT ${ZAVOVU_SITE_DIR}/icon-${size}.png
+    COMMAND ${host_tools}/make_icon ${title_board} ${zavovu_board_icon_region} ${size} ${ZAVOVU_SITE_DIR}/icon-${size}.png
+            ${zavovu_board_icon_keep}
+    DEPENDS ${host_tools}/make_icon ${title_board}
+    COMMENT "Drawing the page's ${size}x${size} icon"
+    VERBATIM)
+  list(APPEND site_outputs ${ZAVOVU_SITE_DIR}/icon-${size}.png)
+endforeach()
+
+# The programs are the rest of the site; the service worker keeps it all.
+set(kept_files ${site_files} ZAVOVU.EXE icon-192.png icon-512.png reader.js reader.wasm picshow.js picshow.wasm)
+add_custom_command(
+  OUTPUT ${ZAVOVU_SITE_DIR}/service-worker.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${ZAVOVU_SITE_DIR} -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/site/service-worker.js.in
+          -DOUTPUT=${ZAVOVU_SITE_DIR}/service-worker.js "-DFILES=${kept_files}" -P ${CMAKE_CURRENT_LIST_DIR}/site_worker.cmake
+  DEPENDS ${site_outputs} reader picshow ${CMAKE_CURRENT_LIST_DIR}/site/service-worker.js.in
+          ${CMAKE_CURRENT_LIST_DIR}/site_worker.cmake
+  COMMENT "Writing the service worker"
+  VERBATIM)
+add_custom_target(site ALL DEPENDS ${site_outputs} ${ZAVOVU_SITE_DIR}/service-worker.js)
+
+# What the site weighs, measured every build, against its budget with gzip
+# (the README's figures are this report's).
+set(ZAVOVU_SITE_BUDGET 409600 CACHE STRING "The most the site may weigh with gzip, in bytes")
+add_custom_target(site_size ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${ZAVOVU_SITE_DIR} -DREPORT=${CMAKE_BINARY_DIR}/site-size.txt
+          -DBUDGET=${ZAVOVU_SITE_BUDGET} -P ${CMAKE_CURRENT_LIST_DIR}/site_size.cmake
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/site_size.cmake
+  VERBATIM)
+add_dependencies(site_size site)

@@ -34,6 +34,7 @@ class BrowserHost final : public Host {
   bool Present(ShownScreen& screen, std::uint64_t now_ms) override;
   // Gives the browser its thread back until a key comes or the time is up.
   void Pump(KeyQueue& keys, std::uint64_t timeout_ns, PumpFor what) override;
+  void ShowKeyHints(std::string_view hints) override;
   void DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) override;
   void Shutdown() override;
 
@@ -47,11 +48,18 @@ class BrowserHost final : public Host {
   void Refit();
 
  private:
-  bool PresentText(ShownScreen& screen, std::uint64_t now_ms);
+  bool PresentText(ShownScreen& screen, const pc::TextLook& look);
   // Gives the page the screen's words when they changed, with the picture.
   void PresentWords();
-  void SendRows(const std::vector<std::uint32_t>& pixels, int width, int height, int first_line, int last_line,
-                int aspect_x, int aspect_y);
+  // Lines first_line..last_line of a picture, dots first_x up to end_x.
+  struct Band {
+    int first_line;
+    int last_line;
+    int first_x;
+    int end_x;
+  };
+  void SendRows(const std::vector<std::uint32_t>& pixels, int width, int height, const Band& band, int aspect_x,
+                int aspect_y);
 
   pc::VgaFont font_;
   // The text as last drawn.
@@ -64,6 +72,8 @@ class BrowserHost final : public Host {
   int shown_aspect_y_ = 3;
   // The console's key buffer while a pump sleeps.
   KeyQueue* pumping_into_ = nullptr;
+  // The screen last presented, drawn once more as it stays on the page.
+  ShownScreen* last_shown_ = nullptr;
   bool shut_down_ = false;
   bool steady_at_start_ = false;
   std::optional<bool> steady_asked_;

@@ -10,16 +10,12 @@ int MonitorHeight(int frame_width, int aspect_x, int aspect_y) {
   return (frame_width * aspect_y + aspect_x / 2) / aspect_x;
 }
 
-ViewRect FitPicture(int frame_width, int aspect_x, int aspect_y, int output_w, int output_h) {
-  const int unit_w = frame_width;
-  const int unit_h = MonitorHeight(frame_width, aspect_x, aspect_y);
-  if (unit_w <= 0 || unit_h <= 0 || output_w <= 0 || output_h <= 0) return {};
-  const int multiple = std::min(output_w / unit_w, output_h / unit_h);
+namespace {
+
+// The largest rectangle of the aspect that fits the output, centred.
+ViewRect LargestAtAspect(int aspect_x, int aspect_y, int output_w, int output_h) {
   ViewRect view;
-  if (multiple >= 1) {
-    view.w = unit_w * multiple;
-    view.h = unit_h * multiple;
-  } else if (static_cast<long long>(output_w) * aspect_y <= static_cast<long long>(output_h) * aspect_x) {
+  if (static_cast<long long>(output_w) * aspect_y <= static_cast<long long>(output_h) * aspect_x) {
     view.w = output_w;
     view.h = static_cast<int>(static_cast<long long>(output_w) * aspect_y / aspect_x);
   } else {
@@ -29,6 +25,29 @@ ViewRect FitPicture(int frame_width, int aspect_x, int aspect_y, int output_w, i
   view.x = (output_w - view.w) / 2;
   view.y = (output_h - view.h) / 2;
   return view;
+}
+
+}  // namespace
+
+ViewRect FitPicture(int frame_width, int aspect_x, int aspect_y, int output_w, int output_h) {
+  const int unit_w = frame_width;
+  const int unit_h = MonitorHeight(frame_width, aspect_x, aspect_y);
+  if (unit_w <= 0 || unit_h <= 0 || output_w <= 0 || output_h <= 0) return {};
+  const int multiple = std::min(output_w / unit_w, output_h / unit_h);
+  if (multiple < 1) return LargestAtAspect(aspect_x, aspect_y, output_w, output_h);
+  ViewRect view;
+  view.w = unit_w * multiple;
+  view.h = unit_h * multiple;
+  view.x = (output_w - view.w) / 2;
+  view.y = (output_h - view.h) / 2;
+  return view;
+}
+
+ViewRect FillPicture(int frame_width, int aspect_x, int aspect_y, int output_w, int output_h) {
+  const ViewRect whole = FitPicture(frame_width, aspect_x, aspect_y, output_w, output_h);
+  if (whole.w <= 0) return whole;
+  const ViewRect largest = LargestAtAspect(aspect_x, aspect_y, output_w, output_h);
+  return whole.w * kWholeMultipleShare.denominator >= largest.w * kWholeMultipleShare.numerator ? whole : largest;
 }
 
 WindowSize StartingWindowSize(int usable_w, int usable_h, int decoration_w, int decoration_h, int min_w, int min_h) {

@@ -20,6 +20,21 @@ int MonitorHeight(int frame_width, int aspect_x, int aspect_y);
 // multiple gets the largest 4:3 rectangle that fits.
 ViewRect FitPicture(int frame_width, int aspect_x, int aspect_y, int output_w, int output_h);
 
+// A whole multiple is kept where it is at least this share of the widest
+// picture of the monitor's shape that fits: the few dots it leaves are
+// worth its even pixels.
+struct Share {
+  int numerator;
+  int denominator;
+};
+inline constexpr Share kWholeMultipleShare{9, 10};
+
+// Fills the output as a screen on the glass would: the whole multiple of
+// FitPicture where it covers kWholeMultipleShare of the largest 4:3
+// rectangle that fits, otherwise that rectangle (to be drawn by a whole
+// multiple of the frame and then smoothed, so no pixel is uneven).
+ViewRect FillPicture(int frame_width, int aspect_x, int aspect_y, int output_w, int output_h);
+
 // Room a new window leaves for its frame and title bar until the desktop
 // has said how large they are.
 inline constexpr int kGuessedDecorationW = 16;

@@ -163,6 +163,18 @@ struct Session {
   std::vector<std::string> environment;
   std::string window;
   std::set<std::string> seen;
+  int presses = 0;
+
+  // What the screenshots came to, for a failure's report.
+  std::string Describe(Child& dosbox) {
+    std::string text = std::to_string(presses) + " presses of Ctrl-F5, DOSBox " +
+                       (dosbox.Running() ? "running" : "ended") + ", captures:";
+    for (const auto& entry : fs::directory_iterator(folder / "captures")) {
+      text += " " + entry.path().filename().string() + " (" + std::to_string(entry.file_size()) + " bytes" +
+              (seen.count(entry.path().string()) ? ", taken" : "") + ")";
+    }
+    return text;
+  }
 
   void Key(const std::string& key) {
     Capture({"xdotool", "key", "--window", window, key}, environment, folder / "xdotool.log");
@@ -173,6 +185,7 @@ struct Session {
   std::optional<pc::PixelFrame> Screenshot(Child& dosbox, Clock::time_point deadline) {
     while (Clock::now() < deadline && dosbox.Running()) {
       Key("ctrl+F5");
+      ++presses;
       const auto wait_end = std::min(deadline, Clock::now() + kCaptureWait);
       while (Clock::now() < wait_end && dosbox.Running()) {
         std::vector<fs::path> fresh;
@@ -284,14 +297,21 @@ DosboxRun RunInDosbox(const DosboxCase& dos_case, const std::string& folder_name
       run.picture = std::move(shot);
       if (dos_case.picture_shown(*run.picture)) break;
     }
-    if (!run.picture) run.failure = "no screenshot while the program ran";
-    session.Key("space");
+    if (!run.picture) run.failure = "no screenshot while the program ran: " + session.Describe(dosbox);
   }
 
-  // The program's end: RC.TXT is written just before the pause.
+  // The program's end: RC.TXT is written just before the pause. The key
+  // that ends a picture can be lost as a Ctrl-F5 can, so it is pressed
+  // again until the program has ended; a space too many reaches only
+  // CHOICE, which takes Q alone.
   const auto exit_deadline = Clock::now() + kExitDeadline;
+  auto next_key = Clock::now();
   int exit_code = -1;
   while (Clock::now() < exit_deadline && dosbox.Running()) {
+    if (dos_case.picture_shown && Clock::now() >= next_key) {
+      session.Key("space");
+      next_key = Clock::now() + kCaptureWait;
+    }
     const std::string rc = ReadText(drive / "RC.TXT");
     if (rc.find('\n') != std::string::npos) {
       exit_code = std::atoi(rc.c_str());
@@ -300,7 +320,7 @@ DosboxRun RunInDosbox(const DosboxCase& dos_case, const std::string& folder_name
     std::this_thread::sleep_for(kPoll);
   }
   if (exit_code < 0) {
-    if (run.failure.empty()) run.failure = "the program did not end (no RC.TXT)";
+    if (run.failure.empty()) run.failure = "the program did not end (no RC.TXT): " + session.Describe(dosbox);
     return run;
   }
   run.exit_code = exit_code;
@@ -312,6 +332,9 @@ DosboxRun RunInDosbox(const DosboxCase& dos_case, const std::string& folder_name
     if (!shot) break;
     run.after_exit = std::move(shot);
     if (!dos_case.text_shown || dos_case.text_shown(*run.after_exit)) break;
+  }
+  if (!run.after_exit && run.failure.empty()) {
+    run.failure = "no screenshot after the exit: " + session.Describe(dosbox);
   }
   const auto end_deadline = Clock::now() + kExitDeadline;
   while (dosbox.Running() && Clock::now() < end_deadline) {

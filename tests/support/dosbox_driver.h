@@ -9,10 +9,10 @@
 //  2. waits for DOSBox's window;
 //  3. if a picture is expected, takes screenshots until one shows it (the
 //     program may still be painting) or the deadline passes, then presses
-//     a key;
-//  4. waits for RC.TXT, takes screenshots until one shows the screen the
-//     program is expected to leave, presses a key for the pause, and waits
-//     for DOSBox to end.
+//     a key, again and again until RC.TXT is written (a key can be lost);
+//  4. takes screenshots until one shows the screen the program is
+//     expected to leave, presses a key for the pause, and waits for DOSBox
+//     to end.
 // Every wait is for an event (a window, a file, an exit) with a generous
 // deadline. Processes are ended and reaped when the run returns.
 #pragma once

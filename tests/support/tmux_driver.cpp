@@ -395,11 +395,16 @@ bool TmuxSession::WaitForExit(std::chrono::milliseconds timeout) {
   for (;;) {
     // tmux marks the pane dead when its output ends, and learns how the
     // program ended only when it reaps it, a moment later on a busy
-    // machine: wait for both.
+    // machine: wait for both. On a loaded machine tmux 3.3a now and then
+    // misses the SIGCHLD of the pane's exit and leaves the program a
+    // zombie with no status for good; another SIGCHLD makes its handler
+    // reap it (waitpid with WNOHANG, harmless when nothing is there).
     if (Format("#{pane_dead}") == "1") {
       const std::string signal_text = Format("#{pane_dead_signal}");
       const bool signalled = !signal_text.empty() && signal_text != "0";
       if (signalled || !Format("#{pane_dead_status}").empty()) return true;
+      const std::string server = Format("#{pid}");
+      if (!server.empty()) ::kill(static_cast<pid_t>(std::stol(server)), SIGCHLD);
     }
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kTmuxPollInterval);

@@ -67,6 +67,8 @@ async function openSession() {
       // Media features the visitor's system reports (reduced motion), from the start.
       if (options.media) await page.emulateMediaFeatures(options.media);
       if (options.intercept) {
+        // The page's own requests, not the service worker's kept copies.
+        await page.setBypassServiceWorker(true);
         await page.setRequestInterception(true);
         page.on('request', (request) => {
           const answer = options.intercept(request.url());
@@ -76,6 +78,13 @@ async function openSession() {
       }
       await page.goto(url + (options.query || ''), { waitUntil: 'load' });
       return page;
+    },
+    // The server gone, as when the visitor is offline.
+    async stopServer() {
+      await new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+      });
     },
     async close() {
       await browser.close();
@@ -136,7 +145,7 @@ async function typeKeys(page, script) {
 
 // A native program run headless: its exit code, what it wrote, and the
 // final screen as a PNG (and the text dump, when asked).
-function runHeadless(program, keys, { adapter, dataFile, dump } = {}) {
+function runHeadless(program, keys, { adapter, dataFile, dump, args = [] } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zavovu-web-'));
   // dataFile: a file of our own, or null for none at all.
   if (dataFile !== null) fs.copyFileSync(dataFile || path.join(BIN, 'ZAVOVU.EXE'), path.join(dir, 'ZAVOVU.EXE'));
@@ -151,11 +160,11 @@ function runHeadless(program, keys, { adapter, dataFile, dump } = {}) {
     fs.chmodSync(path.join(dir, program), 0o755);
     binary = path.join(dir, program);
   }
-  const run = spawnSync(binary, [], { cwd: dir, env, encoding: 'latin1' });
+  const run = spawnSync(binary, args, { cwd: dir, env, encoding: 'latin1' });
   const result = { code: run.status, stdout: run.stdout, png: fs.existsSync(png) ? fs.readFileSync(png) : null };
   if (dump) {
     const txt = path.join(dir, 'screen.txt');
-    spawnSync(binary, [], { cwd: dir, env: { ...env, PC_SNAPSHOT: txt } });
+    spawnSync(binary, args, { cwd: dir, env: { ...env, PC_SNAPSHOT: txt } });
     result.dumpFile = txt;
   }
   return result;
@@ -168,15 +177,16 @@ function blinkOffPicture(dumpFile) {
   return fs.readFileSync(out);
 }
 
-// Compares the page's canvas with a PNG, dot for dot, inside the page.
+// Compares the picture the page shows (window.zavovu.picture(), exact,
+// before any scaling) with a PNG, dot for dot, inside the page.
 function compareCanvas(page, png) {
   return page.evaluate(async (dataUrl) => {
     const image = new Image();
     image.src = dataUrl;
     await image.decode();
-    const canvas = document.getElementById('screen');
-    if (canvas.width !== image.width || canvas.height !== image.height) {
-      return { same: false, why: `canvas ${canvas.width}x${canvas.height}, picture ${image.width}x${image.height}` };
+    const shown = window.zavovu.picture();
+    if (shown.width !== image.width || shown.height !== image.height) {
+      return { same: false, why: `picture ${shown.width}x${shown.height}, PNG ${image.width}x${image.height}` };
     }
     const scratch = document.createElement('canvas');
     scratch.width = image.width;
@@ -184,7 +194,7 @@ function compareCanvas(page, png) {
     const context = scratch.getContext('2d');
     context.drawImage(image, 0, 0);
     const want = context.getImageData(0, 0, image.width, image.height).data;
-    const have = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const have = shown.data;
     let differing = 0;
     let first = -1;
     for (let i = 0; i < want.length; i += 4) {
@@ -196,6 +206,16 @@ function compareCanvas(page, png) {
     const where = first < 0 ? '' : ` (first at x ${first % image.width}, y ${Math.floor(first / image.width)})`;
     return { same: differing === 0, why: `${differing} dots differ${where}` };
   }, 'data:image/png;base64,' + png.toString('base64'));
+}
+
+// Whether the picture is all black, as between two programs.
+function canvasBlank(page) {
+  return page.evaluate(() => {
+    const shown = window.zavovu.picture();
+    let lit = 0;
+    for (let i = 0; i < shown.data.length; i += 4) if (shown.data[i] || shown.data[i + 1] || shown.data[i + 2]) lit++;
+    return { same: lit === 0, why: `${lit} dots of ${shown.width}x${shown.height} are not black` };
+  });
 }
 
 // Waits until the canvas shows the picture; the last difference if never.
@@ -230,6 +250,6 @@ async function waitForStatus(page, test, what, deadline = DEADLINE_MS) {
 }
 
 module.exports = {
-  SITE, BIN, TOOLS, OUT, DEADLINE_MS, openSession, useSession, offLoopback, typeKeys, runHeadless, blinkOffPicture,
-  compareCanvas, waitForCanvas, status, waitForStatus,
+  SITE, BIN, TOOLS, OUT, DEADLINE_MS, launchChromium, openSession, useSession, offLoopback, typeKeys, runHeadless, blinkOffPicture,
+  compareCanvas, canvasBlank, waitForCanvas, status, waitForStatus,
 };

@@ -60,10 +60,23 @@ async function taskSeconds(page) {
 }
 
 // A text article stands still; the title board blinks, so it draws each
-// turn of the blink and nothing more.
+// turn of the blink and nothing more. Beside each, at the same time, the
+// least a page can do for the same: nothing at all, or a canvas whose
+// few cells turn at the blink's rate; the program may cost little more.
+const NOTHING = '<p>nothing runs here</p>';
+const BLINKING = `<canvas width="640" height="400" style="width:866px;height:650px"></canvas><script>
+  const context = document.querySelector('canvas').getContext('2d', { alpha: false });
+  let lit = false;
+  (function turn() {
+    lit = !lit;
+    context.fillStyle = lit ? '#aaa' : '#000';
+    context.fillRect(296, 368, 96, 32);
+    setTimeout(turn, 267);
+  })();
+</script>`;
 const IDLE_CASES = [
-  { name: 'a text article', keys: '{Right}{Enter}{Enter}', draws: [0, 0] },
-  { name: 'the blinking title board', keys: '',
+  { name: 'a text article', keys: '{Right}{Enter}{Enter}', draws: [0, 0], peer: NOTHING },
+  { name: 'the blinking title board', keys: '', peer: BLINKING,
     draws: [Math.floor(IDLE_SECONDS * 1000 / 267) - 1, Math.ceil(IDLE_SECONDS * 1000 / 267) + 1] },
 ];
 
@@ -74,19 +87,41 @@ for (const c of IDLE_CASES) {
     await h.waitForStatus(page, (s) => s.draws > 0 && s.sleeping, 'the first frame');
     await h.typeKeys(page, c.keys);
     assert.ok((await h.waitForCanvas(page, native.png)).same, `${c.name} did not come up`);
+    // The page measured is the one in front, seen, as a hidden one stops;
+    // its peer runs in a browser of its own, in front there too.
+    const peer = await (await h.launchChromium()).newPage();
+    await peer.setContent(c.peer);
+    await page.bringToFront();
+    assert.strictEqual(await page.evaluate(() => document.visibilityState), 'visible');
     const before = await h.status(page);
-    // Beside it, at the same time, a page with nothing running at all.
-    const peer = await session().browser.newPage();
-    await peer.setContent('<p>nothing runs here</p>');
     const [busy, peerBusy] = await Promise.all([taskSeconds(page), taskSeconds(peer)]);
-    await peer.close();
+    await peer.browser().close();
     const drawn = (await h.status(page)).draws - before.draws;
     console.log(`idle on ${c.name}: ${(busy * 1000).toFixed(1)} ms of tasks in ${IDLE_SECONDS} s ` +
-                `(${(busy / IDLE_SECONDS * 100).toFixed(2)}% of a core; an empty page ${(peerBusy * 1000).toFixed(1)} ms), ` +
+                `(${(busy / IDLE_SECONDS * 100).toFixed(2)}% of a core; the peer page ${(peerBusy * 1000).toFixed(1)} ms), ` +
                 `${drawn} draws`);
     assert.ok(drawn >= c.draws[0] && drawn <= c.draws[1], `${drawn} draws`);
     assert.ok(busy - peerBusy < IDLE_SECONDS * IDLE_TASK_SHARE,
-              `${(busy * 1000).toFixed(1)} ms of tasks while idle, ${(peerBusy * 1000).toFixed(1)} on an empty page`);
+              `${(busy * 1000).toFixed(1)} ms of tasks while idle, ${(peerBusy * 1000).toFixed(1)} on the peer page`);
     await page.close();
   });
 }
+
+test('a hidden page draws nothing and keeps no timer, and blinks again when seen', async () => {
+  const page = await session().newPage();
+  await h.waitForStatus(page, (s) => s.draws > 0 && s.sleeping && s.timerSet, 'the board waiting for its blink');
+  // Another tab in front hides this one.
+  const other = await session().browser.newPage();
+  await other.setContent('<p>in front</p>');
+  assert.strictEqual(await page.evaluate(() => document.visibilityState), 'hidden');
+  const hidden = await h.waitForStatus(page, (s) => !s.timerSet, 'the timer to go');
+  const busy = await taskSeconds(page);
+  const after = await h.status(page);
+  console.log(`hidden for ${IDLE_SECONDS} s: ${after.draws - hidden.draws} draws, ${(busy * 1000).toFixed(1)} ms of tasks`);
+  assert.strictEqual(after.draws, hidden.draws, 'drew while hidden');
+  assert.strictEqual(after.timerSet, false, 'a timer while hidden');
+  await other.close();
+  await page.bringToFront();
+  await h.waitForStatus(page, (s) => s.draws >= after.draws + 2, 'the blink again');
+  await page.close();
+});

@@ -9,7 +9,7 @@
 (function () {
   'use strict';
 
-  var canvas = document.getElementById('screen');
+  var canvas = document.getElementById('view');
   var glass = document.getElementById('glass');
   var nav = document.querySelector('header nav');
   var reducedMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;

@@ -1,38 +1,58 @@
 // The page that plays the magazine and the picture. Each run is a fresh
 // instance of the program's module (reader.js, picshow.js, loaded from
-// beside this page); the program draws into the canvas through
-// Module.zavovuPage and sleeps in the browser whenever it waits.
-(function () {
+// beside this page), started for what the address names. There is one run
+// at a time: a new one ends the last first, wherever it was (loading, in a
+// delay, waiting for a key), and a run that was ended draws nothing and is
+// never woken again.
+//
+// window.zavovu.status is what tests and the curious read, and
+// window.zavovu.picture() the exact picture shown ({width, height, data},
+// RGBA). Scripts of the
+// page's own that follow the screen listen on window.zavovu.events:
+// "run" (detail: the route), "draw" (after each change to the picture),
+// "hints" (detail: the program's line of key hints) and "end" (detail:
+// the exit code, or null when the run could not go on); window.zavovu.
+// currentRun() is the running program's module and its route.
+(function (zavovu) {
   'use strict';
 
   var PROGRAMS = {
-    reader: { script: 'reader.js', factory: 'StartReader', title: 'The magazine', dataFile: 'ZAVOVU.EXE' },
-    picshow: { script: 'picshow.js', factory: 'StartPicshow', title: 'The picture' },
+    reader: { script: 'reader.js', factory: 'StartReader', title: 'The magazine', dataFile: 'ZAVOVU.EXE', help: '' },
+    picshow: { script: 'picshow.js', factory: 'StartPicshow', title: 'The picture',
+               help: 'Any key ends the picture; on a card other than a VGA it says why it cannot show it.' },
   };
-  // How the page passes modifiers to zavovu_key_down (browser_keys.h).
-  var SHIFT = 1, CTRL = 2, ALT = 4, ALT_GRAPH = 8;
   var KEY_NAME_BYTES = 64;
+  var FULL_SCREEN_HELP = 'F11 or Alt+Enter: full screen.';
   // How many draw and key wait times the status keeps.
   var LOG = 2000;
 
-  var glass = document.getElementById('glass');
-  var canvas = document.getElementById('screen');
-  var loading = document.getElementById('loading');
-  var ended = document.getElementById('ended');
-  var endedLine = document.getElementById('ended-line');
-  var output = document.getElementById('output');
-  var adapterChoice = document.getElementById('adapter-choice');
-  var adapter = document.getElementById('adapter');
-  var pad = document.getElementById('pad');
-  var tabs = { reader: document.getElementById('show-reader'), picshow: document.getElementById('show-picture') };
+  var element = function (id) { return document.getElementById(id); };
+  var glass = element('glass');
+  var loading = element('loading');
+  var ended = element('ended');
+  var output = element('output');
+  var adapterChoice = element('adapter-choice');
+  var adapter = element('adapter');
+  var scaling = element('scaling');
+  var keysHelp = element('keys-help');
+  var tabs = { reader: element('show-reader'), picshow: element('show-picture') };
+  var view = zavovu.createView(glass, element('view'), element('leave-full-page'));
+  var keys = zavovu.connectKeys(glass, element('pad'), sendKey);
+  var events = new EventTarget();
 
-  // What the tests and the curious may read: window.zavovu.
   var status = {
-    program: null, running: false, exitCode: null, output: '', runs: 0,
-    draws: 0, drawTimes: [], firstDrawAt: null, sleeping: false, keyWaitTimes: [], lastKeyAt: null,
+    program: null, route: null, running: false, exitCode: null, output: '', runs: 0, hints: '', keys: 0,
+    draws: 0, drawTimes: [], firstDrawAt: null, sleeping: false, timerSet: false, keyWaitTimes: [], lastKeyAt: null,
   };
   var current = null;
   var loaded = {};
+
+  function announce(type, detail) { events.dispatchEvent(new CustomEvent(type, { detail: detail })); }
+
+  function log(list, time) {
+    list.push(time);
+    if (list.length > LOG) list.shift();
+  }
 
   function loadScript(name) {
     if (!loaded[name]) {
@@ -40,7 +60,10 @@
         var script = document.createElement('script');
         script.src = PROGRAMS[name].script;
         script.onload = resolve;
-        script.onerror = function () { reject(new Error('cannot load ' + PROGRAMS[name].script)); };
+        script.onerror = function () {
+          delete loaded[name];
+          reject(new Error('cannot load ' + PROGRAMS[name].script));
+        };
         document.head.appendChild(script);
       });
     }
@@ -55,81 +78,152 @@
       .catch(function () { return null; });
   }
 
-  // The host side of one run; a run that was left behind (another program
-  // chosen) is never woken or drawn again.
+  function showHelp(hints) {
+    var parts = [];
+    if (hints) parts.push(hints.trim().replace(/ {2,}/g, ' · '));
+    if (status.program && PROGRAMS[status.program].help) parts.push(PROGRAMS[status.program].help);
+    parts.push(FULL_SCREEN_HELP);
+    keysHelp.textContent = parts.join(' · ');
+    keys.showArticleKeys(/\bHome\b/.test(hints || ''));
+  }
+
+  // A run's timer is set only while the page is seen: a hidden page draws
+  // nothing and keeps no timer, and wakes its program when it is seen
+  // again, which then finds how much of its wait is left.
+  function arm(run) {
+    if (run.timer) clearTimeout(run.timer);
+    run.timer = 0;
+    if (run.wake && run.timeoutMs >= 0 && !document.hidden) {
+      run.timer = setTimeout(run.wake, Math.max(0, Math.ceil(run.dueAt - performance.now())));
+    }
+    if (current === run) status.timerSet = run.timer !== 0;
+  }
+
+  // The host side of one run (browser_host.js). Its wake() is the
+  // sleeping program's, for the page's other scripts.
   function makePage(run) {
     var page = {
-      canvas: canvas,
-      context: canvas.getContext('2d', { alpha: false }),
-      wake: null,
-      sleeping: false,
-      viewWidth: function () { return glass.clientWidth; },
-      viewHeight: function () { return glass.clientHeight; },
-      place: function (x, y, w, h) {
+      draw: function (bytes, width, height, firstLine, lines, firstX, dots) {
         if (current !== run) return;
-        canvas.style.left = x + 'px';
-        canvas.style.top = y + 'px';
-        canvas.style.width = w + 'px';
-        canvas.style.height = h + 'px';
+        view.draw(bytes, width, height, firstLine, lines, firstX, dots);
+        // The bands of one present are one draw, counted once it is done.
+        if (run.drawing) return;
+        run.drawing = true;
+        Promise.resolve().then(function () {
+          run.drawing = false;
+          var now = performance.now();
+          status.draws++;
+          if (status.firstDrawAt === null) status.firstDrawAt = now;
+          log(status.drawTimes, now);
+          if (!loading.hidden) loading.hidden = true;
+          announce('draw');
+        });
       },
-      toggleFullScreen: toggleFullScreen,
-      presented: function () {
-        var now = performance.now();
-        status.draws++;
-        if (status.firstDrawAt === null) status.firstDrawAt = now;
-        status.drawTimes.push(now);
-        if (status.drawTimes.length > LOG) status.drawTimes.shift();
-        loading.hidden = true;
+      viewWidth: view.width,
+      viewHeight: view.height,
+      sharp: view.sharp,
+      place: function (x, y, w, h) { if (current === run) view.place(x, y, w, h); },
+      hints: function (text) {
+        if (current !== run) return;
+        status.hints = text;
+        showHelp(text);
+        announce('hints', text);
       },
-      slept: function (forKey) {
-        if (current !== run || !forKey) return;
-        status.keyWaitTimes.push(performance.now());
-        if (status.keyWaitTimes.length > LOG) status.keyWaitTimes.shift();
+      toggleFullScreen: view.toggleFullScreen,
+      sleep: function (timeoutMs, forKey, wakeUp) {
+        // An ended run sleeps for good.
+        if (current !== run || !run.alive) return;
+        var wake = function () {
+          if (run.wake !== wake) return;
+          run.wake = null;
+          arm(run);
+          status.sleeping = false;
+          wakeUp();
+        };
+        run.wake = wake;
+        run.slept = true;
+        run.timeoutMs = timeoutMs;
+        run.dueAt = performance.now() + timeoutMs;
+        arm(run);
+        status.sleeping = true;
+        if (forKey) log(status.keyWaitTimes, performance.now());
+        // The keys typed while the program loaded, now that it reads them.
+        if (run.pending.length) Promise.resolve().then(function () { flushKeys(run); });
       },
     };
-    Object.defineProperty(page, 'sleeping', {
-      get: function () { return status.sleeping; },
-      set: function (value) { if (current === run) status.sleeping = value; },
-    });
+    Object.defineProperty(page, 'wake', { get: function () { return run.wake; } });
     return page;
   }
 
-  function start(name) {
-    var run = { name: name, module: null, ready: false, alive: true };
-    if (current) current.alive = false;
+  // Ends a run wherever it is: it is never drawn or woken again.
+  function end(run) {
+    if (!run) return;
+    run.alive = false;
+    run.wake = null;
+    arm(run);
+  }
+
+  // argv for main, in the module's memory.
+  function callMain(module, name, args) {
+    var argv = [name].concat(args);
+    var table = module._malloc(4 * (argv.length + 1));
+    argv.forEach(function (arg, i) {
+      var size = module.lengthBytesUTF8(arg) + 1;
+      var text = module._malloc(size);
+      module.stringToUTF8(arg, text, size);
+      module.HEAP32[(table >> 2) + i] = text;
+    });
+    module.HEAP32[(table >> 2) + argv.length] = 0;
+    return module.ccall('main', 'number', ['number', 'number'], [argv.length, table], { async: true });
+  }
+
+  function start(route) {
+    end(current);
+    var name = route.program;
+    var run = { name: name, route: route, module: null, ready: false, alive: true, pending: [], slept: false, drawing: false,
+                wake: null, timer: 0, timeoutMs: -1, dueAt: 0 };
     current = run;
     status.program = name;
+    status.route = zavovu.address.format(route);
     status.running = true;
     status.exitCode = null;
     status.output = '';
     status.runs++;
     status.sleeping = false;
+    status.hints = '';
     output.textContent = '';
     ended.hidden = true;
+    view.clear();
     loading.hidden = false;
     loading.textContent = 'Loading ' + PROGRAMS[name].title.toLowerCase() + '…';
-    Object.keys(tabs).forEach(function (key) { tabs[key].setAttribute('aria-pressed', String(key === name)); });
+    Object.keys(tabs).forEach(function (key) {
+      if (key === name) tabs[key].setAttribute('aria-current', 'page');
+      else tabs[key].removeAttribute('aria-current');
+    });
     adapterChoice.hidden = name !== 'picshow';
-    var chosenAdapter = adapter.value;
+    if (route.adapter) adapter.value = route.adapter;
+    showHelp('');
+    announce('run', route);
+    var args = route.open ? ['--open', route.open] : [];
     var data = PROGRAMS[name].dataFile ? fetchDataFile(PROGRAMS[name].dataFile) : Promise.resolve(null);
     Promise.all([loadScript(name), data]).then(function (results) {
       if (current !== run) return;
       var bytes = results[1];
-      var page = makePage(run);
       var module = {
-        zavovuPage: page,
+        zavovuPage: makePage(run),
         print: function (text) { if (current === run) write(text + '\n'); },
         printErr: function (text) { if (current === run) write(text + '\n'); },
         preRun: [function () {
-          module.ENV.PC_ADAPTER = chosenAdapter;
+          if (route.adapter) module.ENV.PC_ADAPTER = route.adapter;
           if (bytes) module.FS.writeFile('/' + PROGRAMS[name].dataFile, new Uint8Array(bytes));
         }],
         // main is called here rather than by the runtime, so that its
         // return after any number of waits still reaches the page.
         noInitialRun: true,
         onRuntimeInitialized: function () {
+          if (current !== run) return;
           run.ready = true;
-          Promise.resolve(module.ccall('main', 'number', [], [], { async: true })).then(
+          Promise.resolve(callMain(module, name, args)).then(
             function (code) { finish(run, code); },
             function (error) { finish(run, null, String(error)); });
         },
@@ -137,9 +231,8 @@
       };
       run.module = module;
       // The screen's words and the steady blink (readable.js).
-      if (window.zavovuReadable) window.zavovuReadable.attach(run, module, page);
+      if (window.zavovuReadable) window.zavovuReadable.attach(run, module, module.zavovuPage);
       window[PROGRAMS[name].factory](module);
-      glass.focus();
     }).catch(function (error) {
       if (current === run) finish(run, null, error.message);
     });
@@ -153,79 +246,112 @@
 
   function finish(run, code, problem) {
     if (!run.alive) return;
-    run.alive = false;
+    end(run);
     if (current !== run) return;
     status.running = false;
     status.exitCode = code;
     status.sleeping = false;
     var title = PROGRAMS[run.name].title;
-    if (problem) endedLine.textContent = title + ' could not run: ' + problem;
-    else if (code === 255) endedLine.textContent = title + ' was ended by Ctrl-C (exit code 255).';
-    else endedLine.textContent = title + ' has ended (exit code ' + code + ').';
+    var line = element('ended-line');
+    if (problem) line.textContent = title + ' could not run: ' + problem;
+    else if (code === 255) line.textContent = title + ' was ended by Ctrl-C (exit code 255).';
+    else line.textContent = title + ' has ended (exit code ' + code + ').';
     ended.hidden = false;
     loading.hidden = true;
-    document.getElementById('again').focus();
+    // The focus stays on the glass: keys typed on after the end must not
+    // press Start again by surprise.
+    keys.release();
+    announce('end', problem ? null : code);
   }
 
-  // Passes one key to the running program; true when the PC took it.
-  function sendKey(name, modifiers) {
-    var run = current;
-    if (!run || !run.alive || !run.ready) return false;
+  function deliver(run, name, modifiers) {
     var module = run.module;
     module.stringToUTF8(name, module._zavovu_key_name(), KEY_NAME_BYTES);
     status.lastKeyAt = performance.now();
+    status.keys++;
     var used = module._zavovu_key_down(modifiers) !== 0;
-    if (used && module.zavovuPage.wake) module.zavovuPage.wake();
+    if (used && run.wake) run.wake();
     return used;
   }
 
-  function modifiersOf(event) {
-    return (event.shiftKey ? SHIFT : 0) | (event.ctrlKey ? CTRL : 0) | (event.altKey ? ALT : 0) |
-      (event.getModifierState && event.getModifierState('AltGraph') ? ALT_GRAPH : 0);
+  function flushKeys(run) {
+    while (current === run && run.alive && run.pending.length) {
+      var key = run.pending.shift();
+      deliver(run, key.name, key.modifiers);
+    }
   }
 
-  function toggleFullScreen() {
-    if (document.fullscreenElement) {
-      document.exitFullscreen();
-    } else if (glass.requestFullscreen) {
-      glass.requestFullscreen().catch(function () {});
+  // Passes one key to the running program; true when the PC took it. Keys
+  // typed before it reads any wait for it, in order.
+  function sendKey(name, modifiers) {
+    var run = current;
+    if (!run || !run.alive) return false;
+    if (!run.slept) {
+      run.pending.push({ name: name, modifiers: modifiers });
+      return false;
     }
+    flushKeys(run);
+    return deliver(run, name, modifiers);
   }
 
   function refit() {
     var run = current;
     if (run && run.alive && run.ready) run.module._zavovu_refit();
   }
+  view.onChange(refit);
 
-  glass.addEventListener('keydown', function (event) {
-    if (event.isComposing) return;
-    // A key the PC took is kept from the browser: no scrolling, no
-    // shortcuts, no leaving the page on Backspace.
-    if (sendKey(event.key, modifiersOf(event))) event.preventDefault();
+  // Shows what a route names, as a new step of the history.
+  function navigate(route) {
+    if (!zavovu.address.same(route, zavovu.address.current())) zavovu.address.show(route, false);
+    start(route);
+  }
+
+  // Whatever the address comes to name (a link, the back button) is shown.
+  function follow() {
+    var route = zavovu.address.current();
+    if (!current || !zavovu.address.same(route, current.route)) start(route);
+  }
+  window.addEventListener('hashchange', follow);
+  window.addEventListener('popstate', follow);
+
+  document.addEventListener('visibilitychange', function () {
+    var run = current;
+    if (!run || !run.alive) return;
+    if (document.hidden) arm(run);
+    else if (run.wake) run.wake();
   });
-  glass.addEventListener('pointerdown', function () { glass.focus(); });
-  window.addEventListener('resize', refit);
-  document.addEventListener('fullscreenchange', refit);
-  document.getElementById('full-screen').addEventListener('click', function () {
-    toggleFullScreen();
+
+  tabs.reader.addEventListener('click', function (event) {
+    event.preventDefault();
+    navigate({ program: 'reader', open: null });
     glass.focus();
   });
-  document.getElementById('again').addEventListener('click', function () { start(status.program); });
-  tabs.reader.addEventListener('click', function () { start('reader'); });
-  tabs.picshow.addEventListener('click', function () { start('picshow'); });
-  adapter.addEventListener('change', function () { start('picshow'); });
-
-  // Phones and tablets get the keys the magazine needs as buttons.
-  if (navigator.maxTouchPoints > 0 || 'ontouchstart' in window) pad.hidden = false;
-  Array.prototype.forEach.call(pad.querySelectorAll('button'), function (button) {
-    button.addEventListener('pointerdown', function (event) {
-      event.preventDefault();
-      sendKey(button.getAttribute('data-key'), 0);
-      glass.focus();
-    });
+  tabs.picshow.addEventListener('click', function (event) {
+    event.preventDefault();
+    navigate({ program: 'picshow', adapter: adapter.value });
+    glass.focus();
   });
+  adapter.addEventListener('change', function () {
+    navigate({ program: 'picshow', adapter: adapter.value });
+    glass.focus();
+  });
+  element('again').addEventListener('click', function () {
+    start(current ? current.route : zavovu.address.current());
+    glass.focus();
+  });
+  element('full-screen').addEventListener('click', function () {
+    view.toggleFullScreen();
+    glass.focus();
+  });
+  scaling.value = view.scaling();
+  scaling.addEventListener('change', function () { view.setScaling(scaling.value); });
 
-  window.zavovu = { status: status, start: start, sendKey: sendKey };
-  var wanted = /(?:^|[?&#])program=picshow(?:&|$)/.test(location.search + location.hash) ? 'picshow' : 'reader';
-  start(wanted);
-})();
+  zavovu.status = status;
+  zavovu.events = events;
+  zavovu.start = start;
+  zavovu.sendKey = sendKey;
+  zavovu.picture = view.picture;
+  zavovu.currentRun = function () { return current && { module: current.module, route: current.route }; };
+  start(zavovu.address.current());
+  glass.focus();
+})(window.zavovu = window.zavovu || {});
