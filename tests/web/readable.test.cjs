@@ -100,7 +100,7 @@ test('the live region, the article\'s lines and the canvas\'s name reach the acc
   // The screen keeps its whole picture in the room left to it.
   const fitted = await page.evaluate(() => {
     const glass = document.getElementById('glass').getBoundingClientRect();
-    const canvas = document.getElementById('screen').getBoundingClientRect();
+    const canvas = document.getElementById('view').getBoundingClientRect();
     return canvas.top >= glass.top && canvas.bottom <= glass.bottom + 0.5 ? '' : `canvas ${canvas.top}-${canvas.bottom} in ${glass.top}-${glass.bottom}`;
   });
   assert.strictEqual(fitted, '');
