@@ -17,7 +17,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # copy DIR: the sources, without builds of the tree.
 copy() {
   mkdir -p "$1"
-  tar -C "$source_dir" --exclude='./build*' --exclude=./.git --exclude=./obj-\* --exclude=./debian/zavovu -cf - . |
+  tar -C "$source_dir" --exclude='./build*' --exclude=./.git --exclude=./obj-\* --exclude=./debian/zavovu \
+    --exclude=./tests/web/node_modules -cf - . |
     tar -C "$1" -xf -
 }
 # run LOG COMMAND...: the command must succeed; its output is shown if not.

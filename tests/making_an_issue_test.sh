@@ -14,7 +14,8 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 src="$work/src" build="$work/src/build" tools="$work/src/build/tools"
 mkdir -p "$src"
-tar -C "$source_dir" --exclude='./build*' --exclude=./.git --exclude=./obj-\* -cf - . | tar -C "$src" -xf -
+tar -C "$source_dir" --exclude='./build*' --exclude=./.git --exclude=./obj-\* --exclude=./tests/web/node_modules \
+  -cf - . | tar -C "$src" -xf -
 
 # configure SETTINGS...: as the guide reconfigures, in the clone.
 configure() {

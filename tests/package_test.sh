@@ -3,7 +3,7 @@
 # the sources in different directories, built at different times with a
 # different time zone, umask and locale by dpkg-buildpackage, must give
 # byte-identical packages; lintian --pedantic must find nothing that is not
-# overridden; the listing holds the game layout and nothing else; and
+# overridden in them or in the source package; the listing holds the game layout and nothing else; and
 # unpacked into a root of its own, the programs run from /usr/games from
 # an unrelated directory, the manual pages open and the desktop entries
 # validate.
@@ -25,7 +25,8 @@ copy() {
   mkdir -p "$1"
   tar -C "$source_dir" --exclude='./build*' --exclude=./.git --exclude=./obj-\* --exclude=./debian/zavovu \
     --exclude=./debian/.debhelper --exclude=./debian/tmp --exclude='./debian/*.substvars' \
-    --exclude=./debian/files --exclude=./debian/debhelper-build-stamp --exclude='./debian/*.log' -cf - . |
+    --exclude=./debian/files --exclude=./debian/debhelper-build-stamp --exclude='./debian/*.log' \
+    --exclude=./tests/web/node_modules -cf - . |
     tar -C "$1" -xf -
 }
 # build DIR ENV...: dpkg-buildpackage in DIR with those settings.
@@ -55,8 +56,14 @@ for first in "$work"/one/*.deb; do
 done
 
 # Lintian: nothing at all, pedantic, informational and experimental tags
-# included, but what debian/zavovu.lintian-overrides overrides, with why.
-lintian --pedantic -I -E "$work"/one/*.changes 2>&1 | grep -v 'running with root privileges' >"$work/lintian"
+# included, but what debian/zavovu.lintian-overrides and
+# debian/source/lintian-overrides override, each with why; the source
+# package too.
+copy "$work/source/zavovu"
+(cd "$work/source/zavovu" && dpkg-buildpackage -us -uc -S -d) >"$work/source.log" 2>&1 ||
+  { fail "the source package:"; tail -n 20 "$work/source.log"; }
+lintian --pedantic -I -E "$work"/one/*.changes "$work"/source/*_source.changes 2>&1 |
+  grep -v 'running with root privileges' >"$work/lintian"
 [ -s "$work/lintian" ] && { fail "lintian:"; sed 's/^/  | /' "$work/lintian"; }
 
 # The listing: the game layout, and nothing outside /usr.
