@@ -25,6 +25,9 @@ using testsupport::TempTree;
 const std::string kHostile = "x\x1b]0;PWNED\x07\ny\x9b";
 const std::string kHostileQuoted = "x\\x1B]0;PWNED\\x07\\x0Ay\\x9B";
 
+// SDL's desktop libraries keep memory to the end, as the window tests say.
+const std::string kNoLeakCheck = "detect_leaks=0";
+
 std::string Tool(const char* name) { return std::string(TOOLS_DIR) + "/" + name; }
 
 // Where the bytes are not all printable ASCII and newlines, the first
@@ -66,7 +69,13 @@ TEST(QuotedNames, EveryMessageShowsOutsideTextEscaped) {
   const std::string missing = kHostile + ".missing";
   const Case cases[] = {
       {"picshow FILE", 3, PICSHOW_PROGRAM, {missing}, {}, dir.path(), 1},
-      {"picshow's DISPLAY", 1, PICSHOW_PROGRAM, {}, {{"PC_DISPLAY", "window"}, {"DISPLAY", kHostile}}, dir.path(), 1},
+      {"picshow's DISPLAY",
+       1,
+       PICSHOW_PROGRAM,
+       {},
+       {{"PC_DISPLAY", "window"}, {"DISPLAY", kHostile}, {"ASAN_OPTIONS", kNoLeakCheck}},
+       dir.path(),
+       1},
       {"picshow started under a hostile name", 3, PICSHOW_PROGRAM, {"missing.exe"}, {}, dir.path(), 1, kHostile},
       {"picshow's unknown option", 64, PICSHOW_PROGRAM, {"--" + kHostile}, {}, dir.path(), 2},
       {"picshow's PC_ADAPTER", 78, PICSHOW_PROGRAM, {}, {{"PC_ADAPTER", kHostile}}, dir.path(), 1},

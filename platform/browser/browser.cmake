@@ -128,6 +128,16 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${ZAVOVU_SITE_DIR})
 add_subdirectory(${PROJECT_SOURCE_DIR}/reader ${CMAKE_BINARY_DIR}/reader)
 add_subdirectory(${PROJECT_SOURCE_DIR}/picshow ${CMAKE_BINARY_DIR}/picshow)
 
+# What Asyncify leaves alone (asyncify_remove.txt, one pattern a line),
+# as the JSON list emscripten reads from a file.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/asyncify_remove.txt remove_lines REGEX "^[^#]")
+list(TRANSFORM remove_lines PREPEND "\"")
+list(TRANSFORM remove_lines APPEND "\"")
+list(JOIN remove_lines ", " remove_json)
+set(asyncify_remove ${CMAKE_BINARY_DIR}/generated/asyncify_remove.json)
+file(WRITE ${asyncify_remove} "[${remove_json}]\n")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/asyncify_remove.txt)
+
 # Each program is a module the page starts afresh for every run; Asyncify
 # lets its loops wait in the browser's event loop as they are written.
 foreach(program reader picshow)
@@ -136,13 +146,13 @@ foreach(program reader picshow)
   string(SUBSTRING ${program} 1 -1 rest)
   target_link_options(${program} PRIVATE
     -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=Start${first}${rest}
-    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['zavovu_host_sleep']"
+    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['zavovu_host_sleep']" -sASYNCIFY_REMOVE=@${asyncify_remove}
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=['ENV','FS','ccall','stringToUTF8','lengthBytesUTF8']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_zavovu_key_name','_zavovu_key_down','_zavovu_refit','_zavovu_set_steady']"
     --js-library ${CMAKE_CURRENT_LIST_DIR}/browser_host.js)
   set_target_properties(${program} PROPERTIES SUFFIX ".js"
-    LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/browser_host.js)
+    LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/browser_host.js;${asyncify_remove}")
 endforeach()
 
 # The page and the data file beside the programs.
