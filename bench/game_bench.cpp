@@ -2,8 +2,10 @@
 // reader runs on a pseudo-terminal of 80x25, and the bench reads what it
 // sends and when. It reports how close the shot and the demolition come to
 // their ideal times, the bytes each animation step costs, the processor
-// time of an idle title loop, the time to the first full frame and the
-// peak memory.
+// time of an idle title loop, the time to the board's first whole frame on
+// a terminal that answers the probe and on one that never does, and the
+// peak memory beside the trivial terminal program's (the least a C++
+// program showing a screen in a terminal takes), run the same way.
 //
 //   ideal miss:       21 steps of 15 ms (from CannonX 1, column 5 is empty)
 //   ideal demolition: 710 steps of 3 ms (the 178 cells of the masthead,
@@ -16,11 +18,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -38,16 +42,18 @@ constexpr auto kIdleTime = 10s;
 
 const std::string kLeft = "\x1b[D";
 
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
 struct Chunk {
   Clock::time_point at;
   std::size_t bytes;
 };
 
-// The reader on the slave side of a pseudo-terminal, in a directory with a
-// data file of its own.
+// The reader (or another program) on the slave side of a pseudo-terminal,
+// in a directory with a data file of its own.
 class ReaderOnPty {
  public:
-  ReaderOnPty() {
+  explicit ReaderOnPty(const char* program = READER_PROGRAM) {
     char dir[] = "/tmp/game-bench-XXXXXX";
     dir_ = mkdtemp(dir);
     std::ofstream(dir_ + "/ZAVOVU.EXE") << "articles";
@@ -60,7 +66,7 @@ class ReaderOnPty {
       if (chdir(dir_.c_str()) != 0) _exit(120);
       setenv("PC_DISPLAY", "terminal", 1);
       setenv("TERM", "xterm-256color", 1);
-      execl(READER_PROGRAM, "reader", static_cast<char*>(nullptr));
+      execl(program, program, static_cast<char*>(nullptr));
       _exit(121);
     }
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -108,6 +114,34 @@ class ReaderOnPty {
     return chunks;
   }
 
+  // Reads until the first whole frame has come: every byte up to the
+  // cursor's show or hide that ends the first present. The probe is
+  // answered as a UTF-8 terminal answers, or never. The time from the
+  // start, in milliseconds; negative when none came.
+  double FirstFrameMs(bool answer) {
+    std::string got;
+    const auto give_up = Clock::now() + 10s;
+    char buffer[65536];
+    bool answered = false;
+    while (Clock::now() < give_up) {
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, 100) <= 0) continue;
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+      const std::size_t probe = got.find("\x1b[6n");
+      if (answer && !answered && probe != std::string::npos) {
+        Send("\x1b[1;2R");
+        answered = true;
+      }
+      if (probe == std::string::npos) continue;
+      if (got.find("\x1b[?25l", probe) != std::string::npos || got.find("\x1b[?25h", probe) != std::string::npos) {
+        return Ms(Clock::now() - started_);
+      }
+    }
+    return -1;
+  }
+
   // Processor time used so far, in nanoseconds: the scheduler's own count
   // where the kernel keeps it, else user and system time in clock ticks.
   double CpuNs() const {
@@ -144,8 +178,6 @@ class ReaderOnPty {
   int master_ = -1;
   Clock::time_point started_;
 };
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 std::size_t Bytes(const std::vector<Chunk>& chunks, std::size_t from = 0) {
   std::size_t total = 0;
@@ -224,9 +256,6 @@ void BM_IdleTitleLoop(benchmark::State& state) {
     if (!reader.ok()) return state.SkipWithError("cannot start the reader on a pseudo-terminal");
     const auto first = reader.Drain(500ms);
     if (first.empty()) return state.SkipWithError("the reader showed nothing");
-    // The first frame is the whole first burst: the board, score and cannon.
-    state.counters["first_frame_ms"] = Ms(first.back().at - reader.started());
-    state.counters["first_frame_bytes"] = static_cast<double>(Bytes(first));
     const double cpu_before = reader.CpuNs();
     const auto idle_from = Clock::now();
     reader.Drain(kIdleTime + 1s, kIdleTime);
@@ -241,6 +270,48 @@ void BM_IdleTitleLoop(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdleTitleLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The first whole frame, five starts each on a terminal that answers the
+// probe at once and on one that never answers: min, median and max.
+void BM_FirstFrame(benchmark::State& state) {
+  const bool answer = state.range(0) != 0;
+  std::vector<double> ms;
+  for (auto _ : state) {
+    for (int k = 0; k < 5; ++k) {
+      ReaderOnPty reader;
+      if (!reader.ok()) return state.SkipWithError("cannot start the reader on a pseudo-terminal");
+      const double first = reader.FirstFrameMs(answer);
+      if (first < 0) return state.SkipWithError("no whole first frame");
+      ms.push_back(first);
+    }
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["first_frame_ms_min"] = ms.front();
+  state.counters["first_frame_ms"] = ms[ms.size() / 2];
+  state.counters["first_frame_ms_max"] = ms.back();
+}
+BENCHMARK(BM_FirstFrame)->ArgName("terminal_answers")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Peak memory of the reader and of the trivial terminal program, each on
+// the same pseudo-terminal a second after its first frame, three runs each
+// taken in turn: the lowest of each.
+void BM_PeakMemoryBesideTheTrivialProgram(benchmark::State& state) {
+  double reader_kb = 1e18, trivial_kb = 1e18;
+  for (auto _ : state) {
+    for (int k = 0; k < 3; ++k) {
+      for (const char* program : {READER_PROGRAM, TRIVIAL_PROGRAM}) {
+        ReaderOnPty run(program);
+        if (!run.ok() || run.Drain(1000ms, 5s).empty()) return state.SkipWithError("a program showed nothing");
+        double& kb = program == std::string_view(READER_PROGRAM) ? reader_kb : trivial_kb;
+        kb = std::min(kb, run.StatusKb("VmHWM"));
+      }
+    }
+  }
+  state.counters["reader_peak_kb"] = reader_kb;
+  state.counters["trivial_peak_kb"] = trivial_kb;
+  state.counters["reader_over_trivial_pct"] = (reader_kb / trivial_kb - 1.0) * 100.0;
+}
+BENCHMARK(BM_PeakMemoryBesideTheTrivialProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

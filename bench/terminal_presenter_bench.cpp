@@ -13,31 +13,39 @@
 //
 // "ours" is the 16-colour mode, the one comparable with ncurses (both send
 // 30-37/90-97 and 40-47), on xterm-256color as ncurses is, so with SU/SD;
-// "no SU/SD" is the same presenter as on the Linux console, which has
-// none; "no shifts" is the presenter with row shifts off, and "24-bit" the
-// mode used when COLORTERM says so. Every
-// case prints min / median / max bytes a step and how many steps sent
-// more than ncurses did for the same step. Then Google Benchmark times one
-// step of each kind (a present, and an ncurses refresh).
+// "with margins" is the same on a terminal with left and right margins
+// (DECLRMM); "no SU/SD" is the presenter as on the Linux console, which has
+// none; "no row shifts" is the presenter with row shifts off, and "24-bit"
+// the mode used when COLORTERM says so. Every case prints min / median /
+// max bytes a step and how many steps sent more than ncurses did for the
+// same step. libvterm is fed every step of every sequence, without
+// margins, with them and without SU/SD, and must show the headless screen
+// after each. Then each step's processor time, ours beside ncurses', both
+// writing to a pipe and reading it back, each step the least of several
+// rounds taken in turn; and Google Benchmark times one step of a few kinds.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <ncursesw/curses.h>
 #include <unistd.h>
+#include <vterm.h>
 
 #include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "pc/attribute.h"
+#include "pc/colours.h"
 #include "pc/cp437.h"
 #include "pc/keys.h"
 #include "platform/headless/headless_console.h"
@@ -279,15 +287,28 @@ void DrawWithCurses(const Screen& s) {
 // ---- counting ---------------------------------------------------------------
 
 struct Bytes {
-  std::vector<std::size_t> ours, console, plain, truecolor, curses;
+  std::vector<std::size_t> ours, margins, console, plain, truecolor, curses;
+  std::vector<double> ours_us, curses_us;  // processor time a step
 };
 
-std::vector<std::size_t> PresenterSteps(const Sequence& seq, platform::ColorMode mode, bool scroll_rows,
-                                        bool scroll_up_down = true) {
+struct Terminal {
+  platform::ColorMode mode = platform::ColorMode::kAnsi16;
+  bool scroll_rows = true;
+  bool scroll_up_down = true;  // xterm-256color, as ncurses is told
+  bool margins = false;        // left and right margins (DECLRMM)
+};
+
+platform::TerminalPresenter MakePresenter(const Terminal& t) {
   platform::TerminalPresenter presenter;
-  presenter.color_mode = mode;
-  presenter.scroll_rows = scroll_rows;
-  presenter.scroll_up_down = scroll_up_down;
+  presenter.color_mode = t.mode;
+  presenter.scroll_rows = t.scroll_rows;
+  presenter.scroll_up_down = t.scroll_up_down;
+  presenter.left_right_margins = t.margins;
+  return presenter;
+}
+
+std::vector<std::size_t> PresenterSteps(const Sequence& seq, const Terminal& t) {
+  platform::TerminalPresenter presenter = MakePresenter(t);
   std::vector<std::size_t> steps;
   std::string out;
   platform::PresentText(presenter, seq.screens[0], out);
@@ -314,15 +335,167 @@ std::vector<std::size_t> CursesSteps(const Sequence& seq) {
   return steps;
 }
 
-std::string Stats(std::vector<std::size_t> v) {
-  if (v.empty()) return "-";
-  std::sort(v.begin(), v.end());
-  return std::to_string(v.front()) + " / " + std::to_string(v[v.size() / 2]) + " / " + std::to_string(v.back());
+// ---- an independent terminal --------------------------------------------------
+
+// libvterm, a terminal emulator library, fed every step's bytes: after each
+// step its screen must look like the headless screen, cell by cell.
+class Vterm {
+ public:
+  Vterm() : vt_(vterm_new(pc::kTextRows, pc::kTextColumns)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_reset(screen_, 1);
+    Feed("\x1b[?7l");
+  }
+  ~Vterm() { vterm_free(vt_); }
+  Vterm(const Vterm&) = delete;
+  Vterm& operator=(const Vterm&) = delete;
+
+  void Feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+  // The cells that do not look as the screen says.
+  int Mismatches(const Screen& want) const {
+    int wrong = 0;
+    for (int i = 0; i < kTextCells; ++i) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen_, VTermPos{i / kTextColumns, i % kTextColumns}, &cell);
+      const std::uint8_t ch = want[static_cast<std::size_t>(2 * i)];
+      const std::uint8_t attr = want[static_cast<std::size_t>(2 * i + 1)];
+      bool same = PcColour(cell.bg) == pc::Background(attr);
+      if (pc::IsBlankGlyph(ch)) {
+        same = same && (cell.chars[0] == 0 || cell.chars[0] == U' ' || cell.chars[0] == 0xA0);
+      } else {
+        same = same && cell.chars[0] == pc::Cp437ToUnicode(ch) && PcColour(cell.fg) == pc::Foreground(attr) &&
+               (cell.attrs.blink != 0) == pc::Blinks(attr);
+      }
+      wrong += !same;
+    }
+    return wrong;
+  }
+
+ private:
+  // The PC colour of one of the 16 ANSI colours the presenter names; -1
+  // for the terminal's default or any other.
+  static int PcColour(const VTermColor& c) {
+    if (!VTERM_COLOR_IS_INDEXED(&c) || c.indexed.idx > 15) return -1;
+    return pc::kAnsiColourSwap[c.indexed.idx & 7] + (c.indexed.idx & 8);
+  }
+  VTerm* vt_;
+  VTermScreen* screen_;
+};
+
+// Every sequence through the presenter into libvterm: the steps after
+// which libvterm's screen differs from the headless one.
+int StepsVtermShowsWrongly(const std::vector<Sequence>& sequences, const Terminal& t) {
+  int wrong = 0;
+  for (const Sequence& seq : sequences) {
+    Vterm vterm;
+    platform::TerminalPresenter presenter = MakePresenter(t);
+    std::string out;
+    for (const Screen& screen : seq.screens) {
+      out.clear();
+      platform::PresentText(presenter, screen, out);
+      vterm.Feed(out);
+      wrong += vterm.Mismatches(screen) > 0;
+    }
+  }
+  return wrong;
 }
 
-std::size_t Median(std::vector<std::size_t> v) {
+// ---- processor time -----------------------------------------------------------
+
+double ThreadCpuUs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// Where the presenter's bytes go, as ncurses' go to its pipe: written and
+// read back, so both pay for the same system calls.
+struct OurPipe {
+  int read_fd = -1;
+  int write_fd = -1;
+};
+
+OurPipe& GetOurPipe() {
+  static OurPipe p = [] {
+    int fds[2];
+    if (::pipe(fds) != 0) std::abort();
+    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
+    return OurPipe{fds[0], fds[1]};
+  }();
+  return p;
+}
+
+void SendOurs(const std::string& out) {
+  OurPipe& p = GetOurPipe();
+  for (std::size_t done = 0; done < out.size();) {
+    const ssize_t n = ::write(p.write_fd, out.data() + done, out.size() - done);
+    if (n <= 0) std::abort();
+    done += static_cast<std::size_t>(n);
+  }
+  char buffer[65536];
+  while (::read(p.read_fd, buffer, sizeof buffer) > 0) {
+  }
+}
+
+// Each step's processor time, the least of several rounds, the presenter's
+// and ncurses' rounds taken in turn so that a busy moment of the machine
+// falls on both alike.
+constexpr int kRounds = 5;
+
+void TimeSteps(const Sequence& seq, std::vector<double>& ours_us, std::vector<double>& curses_us) {
+  const std::size_t steps = seq.screens.size() - 1;
+  ours_us.assign(steps, 1e18);
+  curses_us.assign(steps, 1e18);
+  Curses& c = GetCurses();
+  for (int round = 0; round < kRounds; ++round) {
+    platform::TerminalPresenter presenter = MakePresenter(Terminal{});
+    std::string out;
+    platform::PresentText(presenter, seq.screens[0], out);
+    SendOurs(out);
+    for (std::size_t k = 0; k < steps; ++k) {
+      const double start = ThreadCpuUs();
+      out.clear();
+      platform::PresentText(presenter, seq.screens[k + 1], out);
+      SendOurs(out);
+      ours_us[k] = std::min(ours_us[k], ThreadCpuUs() - start);
+    }
+    DrawWithCurses(seq.screens[0]);
+    clearok(stdscr, TRUE);
+    wrefresh(stdscr);
+    DrainCurses(c);
+    for (std::size_t k = 0; k < steps; ++k) {
+      const double start = ThreadCpuUs();
+      DrawWithCurses(seq.screens[k + 1]);
+      wrefresh(stdscr);
+      DrainCurses(c);
+      curses_us[k] = std::min(curses_us[k], ThreadCpuUs() - start);
+    }
+  }
+}
+
+template <typename T>
+std::string Stats(std::vector<T> v) {
+  if (v.empty()) return "-";
   std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
+  auto show = [](T x) {
+    if constexpr (std::is_floating_point_v<T>) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.0f", x);
+      return std::string(text);
+    } else {
+      return std::to_string(x);
+    }
+  };
+  return show(v.front()) + " / " + show(v[v.size() / 2]) + " / " + show(v.back());
+}
+
+template <typename T>
+T Median(std::vector<T> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? T{} : v[v.size() / 2];
 }
 
 // A step of each kind, for the timings.
@@ -366,40 +539,57 @@ int main(int argc, char** argv) {
   // The board painted whole on a fresh terminal, as the first present is.
   {
     const Screen& board = sequences.front().screens.front();
-    platform::TerminalPresenter presenter;
-    std::string out;
-    platform::PresentText(presenter, board, out);
     Bytes& b = cases["board: painted whole"];
     order.push_back("board: painted whole");
-    b.ours.push_back(out.size());
-    b.console.push_back(out.size());
-    b.plain.push_back(out.size());
+    Curses& c = GetCurses();
+    double ours_us = 1e18, curses_us = 1e18;
+    for (int round = 0; round < kRounds; ++round) {
+      platform::TerminalPresenter presenter;
+      std::string out;
+      double start = ThreadCpuUs();
+      platform::PresentText(presenter, board, out);
+      SendOurs(out);
+      ours_us = std::min(ours_us, ThreadCpuUs() - start);
+      if (round == 0) {
+        for (auto* column : {&b.ours, &b.margins, &b.console, &b.plain}) column->push_back(out.size());
+      }
+      start = ThreadCpuUs();
+      clearok(stdscr, TRUE);
+      DrawWithCurses(board);
+      wrefresh(stdscr);
+      const std::size_t sent = DrainCurses(c);
+      curses_us = std::min(curses_us, ThreadCpuUs() - start);
+      if (round == 0) b.curses.push_back(sent);
+    }
+    b.ours_us.push_back(ours_us);
+    b.curses_us.push_back(curses_us);
     platform::TerminalPresenter truecolor;
     truecolor.color_mode = platform::ColorMode::kTrueColor;
-    out.clear();
+    std::string out;
     platform::PresentText(truecolor, board, out);
     b.truecolor.push_back(out.size());
-    Curses& c = GetCurses();
-    clearok(stdscr, TRUE);
-    DrawWithCurses(board);
-    wrefresh(stdscr);
-    b.curses.push_back(DrainCurses(c));
   }
   for (const Sequence& seq : sequences) {
-    const auto ours = PresenterSteps(seq, platform::ColorMode::kAnsi16, true);
-    const auto console = PresenterSteps(seq, platform::ColorMode::kAnsi16, true, false);
-    const auto plain = PresenterSteps(seq, platform::ColorMode::kAnsi16, false);
-    const auto truecolor = PresenterSteps(seq, platform::ColorMode::kTrueColor, true);
+    const auto ours = PresenterSteps(seq, Terminal{});
+    const auto margins = PresenterSteps(seq, Terminal{.margins = true});
+    const auto console = PresenterSteps(seq, Terminal{.scroll_up_down = false});
+    const auto plain = PresenterSteps(seq, Terminal{.scroll_rows = false});
+    const auto truecolor = PresenterSteps(seq, Terminal{.mode = platform::ColorMode::kTrueColor});
     const auto curses = CursesSteps(seq);
+    std::vector<double> ours_us, curses_us;
+    TimeSteps(seq, ours_us, curses_us);
     for (std::size_t k = 0; k < ours.size(); ++k) {
       const std::string& kind = seq.kind[k];
       if (!cases.count(kind)) order.push_back(kind);
       Bytes& b = cases[kind];
       b.ours.push_back(ours[k]);
+      b.margins.push_back(margins[k]);
       b.console.push_back(console[k]);
       b.plain.push_back(plain[k]);
       b.truecolor.push_back(truecolor[k]);
       b.curses.push_back(curses[k]);
+      b.ours_us.push_back(ours_us[k]);
+      b.curses_us.push_back(curses_us[k]);
       if (!g_examples.count(kind) || (kind.find("Down") != std::string::npos && b.ours.size() == 5)) {
         g_examples[kind] = {seq.screens[k], seq.screens[k + 1]};
       }
@@ -407,24 +597,42 @@ int main(int argc, char** argv) {
   }
   std::printf("Bytes a step, min / median / max (16 colours unless named; ncurses on xterm-256color)\n\n");
   std::printf(
-      "| update | steps | ours | ncurses | steps over ncurses | ours, no SU/SD (Linux console) | steps over ncurses "
-      "| ours, no row shifts | ours, 24-bit |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|\n");
+      "| update | steps | ours | ncurses | steps over ncurses | ours, with margins (DECLRMM) | steps over ncurses "
+      "| ours, no SU/SD (Linux console) | steps over ncurses | ours, no row shifts | ours, 24-bit |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+  auto over = [](const std::vector<std::size_t>& a, const std::vector<std::size_t>& b) {
+    int n = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) n += a[k] > b[k];
+    return n;
+  };
   for (const std::string& kind : order) {
     const Bytes& b = cases[kind];
-    int over = 0;
-    int console_over = 0;
-    for (std::size_t k = 0; k < b.ours.size(); ++k) {
-      over += b.ours[k] > b.curses[k];
-      console_over += b.console[k] > b.curses[k];
-    }
-    std::printf("| %s | %zu | %s | %s | %d | %s | %d | %s | %s |\n", kind.c_str(), b.ours.size(), Stats(b.ours).c_str(),
-                Stats(b.curses).c_str(), over, Stats(b.console).c_str(), console_over, Stats(b.plain).c_str(),
+    std::printf("| %s | %zu | %s | %s | %d | %s | %d | %s | %d | %s | %s |\n", kind.c_str(), b.ours.size(),
+                Stats(b.ours).c_str(), Stats(b.curses).c_str(), over(b.ours, b.curses), Stats(b.margins).c_str(),
+                over(b.margins, b.curses), Stats(b.console).c_str(), over(b.console, b.curses), Stats(b.plain).c_str(),
                 Stats(b.truecolor).c_str());
   }
-  std::printf("\nmedians: one line Down %zu (ncurses %zu), one line Up %zu (ncurses %zu)\n\n",
-              Median(cases["viewer: one line Down"].ours), Median(cases["viewer: one line Down"].curses),
-              Median(cases["viewer: one line Up"].ours), Median(cases["viewer: one line Up"].curses));
+  std::printf(
+      "\nmedian one-line step: Down %zu with margins, %zu without (ncurses %zu); Up %zu with margins, %zu without "
+      "(ncurses %zu)\n",
+      Median(cases["viewer: one line Down"].margins), Median(cases["viewer: one line Down"].ours),
+      Median(cases["viewer: one line Down"].curses), Median(cases["viewer: one line Up"].margins),
+      Median(cases["viewer: one line Up"].ours), Median(cases["viewer: one line Up"].curses));
+  std::printf("\nlibvterm fed every step: %d steps shown wrongly without margins, %d with margins, %d without SU/SD\n",
+              StepsVtermShowsWrongly(sequences, Terminal{}),
+              StepsVtermShowsWrongly(sequences, Terminal{.margins = true}),
+              StepsVtermShowsWrongly(sequences, Terminal{.scroll_up_down = false}));
+  std::printf(
+      "\nProcessor time a step in microseconds, min / median / max over the steps, each step the least of %d "
+      "rounds taken in turn with ncurses's (both write to a pipe and read it back)\n\n",
+      kRounds);
+  std::printf("| update | steps | ours | ncurses | ours / ncurses, medians |\n|---|---|---|---|---|\n");
+  for (const std::string& kind : order) {
+    const Bytes& b = cases[kind];
+    std::printf("| %s | %zu | %s | %s | %.2f |\n", kind.c_str(), b.ours_us.size(), Stats(b.ours_us).c_str(),
+                Stats(b.curses_us).c_str(), Median(b.ours_us) / Median(b.curses_us));
+  }
+  std::printf("\n");
   std::fflush(stdout);
   for (const std::string& kind :
        {std::string("viewer: one line Down"), std::string("viewer: PgDn"), std::string("text article opening")}) {

@@ -4,8 +4,9 @@
 //
 //   picshow [FILE]
 #include <cstdint>
-#include <iostream>
+#include <cstdio>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "pc/machine/dos_loader.h"
@@ -33,7 +34,8 @@ namespace {
 constexpr int kBadFileExitCode = 3;
 
 int BadFile(const std::string& message) {
-  std::cerr << platform::ProgramName() << ": " << message << "\n";
+  // Through stdio: no iostreams in the programs (see command_line.cpp).
+  std::fputs((platform::ProgramName() + ": " + message + "\n").c_str(), stderr);
   return kBadFileExitCode;
 }
 
@@ -106,8 +108,10 @@ int ShowPicture(int argc, char** argv) {
   const std::optional<pc::MachineProfile> profile = pc::FindMachineProfile(settings.adapter);
   if (!profile) {
     // A code of its own: 1 is the picture's "No graphics card available".
-    std::cerr << platform::ProgramName() << ": PC_ADAPTER: unknown adapter " << platform::QuoteText(settings.adapter)
-              << " (one of " << pc::MachineProfileNames() << ")\n";
+    std::fputs((platform::ProgramName() + ": PC_ADAPTER: unknown adapter " + platform::QuoteText(settings.adapter) +
+                " (one of " + std::string(pc::MachineProfileNames()) + ")\n")
+                   .c_str(),
+               stderr);
     return platform::kExitBadSetting;
   }
   const std::string source = file ? platform::QuoteText(file) : "built-in image";

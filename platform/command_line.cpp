@@ -1,7 +1,7 @@
 #include "platform/command_line.h"
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
 #include <new>
 #include <string>
 
@@ -10,6 +10,13 @@
 
 namespace platform {
 namespace {
+
+// Through stdio, not iostreams: a program that includes <iostream> sets up
+// its streams and their locale at start, some 600 kB of the C++ library's
+// pages, for a few lines of text.
+bool Print(std::FILE* stream, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+}
 
 std::string& StartedName() {
   static std::string name;
@@ -31,7 +38,7 @@ const std::string& ProgramName() { return StartedName(); }
 
 int UsageError(const CommandHelp& help, std::string_view message) {
   const std::string name = ProgramName().empty() ? std::string(help.name) : ProgramName();
-  std::cerr << name << ": " << message << "\nTry '" << name << " --help' for more information.\n";
+  Print(stderr, name + ": " + std::string(message) + "\nTry '" + name + " --help' for more information.\n");
   return help.usage_exit;
 }
 
@@ -40,7 +47,8 @@ int CatchOutOfMemory(const CommandHelp& help, const std::function<int()>& body) 
     return body();
   } catch (const std::bad_alloc&) {
     // Nothing is allocated on the way out: the message is written as it is.
-    std::cerr << (ProgramName().empty() ? help.name : ProgramName().c_str()) << ": out of memory\n";
+    std::fputs(ProgramName().empty() ? help.name : ProgramName().c_str(), stderr);
+    std::fputs(": out of memory\n", stderr);
     return kExitOutOfMemory;
   }
 }
@@ -56,12 +64,10 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, const CommandHelp& h
       for (std::size_t at = text.find("{}"); at != std::string::npos; at = text.find("{}", at + name.size())) {
         text.replace(at, 2, name);
       }
-      std::cout << text;
-      return std::cout.flush() ? 0 : 1;
+      return Print(stdout, text) ? 0 : 1;
     }
     if (arg == "--version") {
-      std::cout << name << " (zavovu) " << Version() << "\n";
-      return std::cout.flush() ? 0 : 1;
+      return Print(stdout, name + " (zavovu) " + std::string(Version()) + "\n") ? 0 : 1;
     }
   }
   for (int i = 1; i < argc; ++i) {

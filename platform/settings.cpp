@@ -34,6 +34,14 @@ Settings ReadSettings(std::string* error) {
   settings.snapshot_path = Env("PC_SNAPSHOT");
   const std::string adapter = Env("PC_ADAPTER");
   if (!adapter.empty()) settings.adapter = adapter;
+  const std::string utf8 = Env("PC_UTF8");
+  if (utf8 == "yes") {
+    settings.utf8 = TerminalUtf8::kAlways;
+  } else if (utf8 == "no") {
+    settings.utf8 = TerminalUtf8::kNever;
+  } else if (!utf8.empty() && utf8 != "auto" && error && error->empty()) {
+    *error = "PC_UTF8 must be auto, yes or no, not " + QuoteText(utf8);
+  }
   settings.dumb_terminal = Env("TERM") == "dumb";
   return settings;
 }

@@ -11,10 +11,13 @@ zavovu_test(game_tests
 # beside it or installed above it: the tests that run it see only what
 # their current directory holds.
 set(ZAVOVU_LONE_READER ${CMAKE_BINARY_DIR}/tests/lone/reader)
+# The snapshot module goes with it, as it does with every installed copy.
 add_custom_command(
   OUTPUT ${ZAVOVU_LONE_READER}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:reader> ${ZAVOVU_LONE_READER}
-  DEPENDS reader
+  COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:zavovu_snapshot>
+          ${CMAKE_BINARY_DIR}/tests/lone/$<TARGET_FILE_NAME:zavovu_snapshot>
+  DEPENDS reader zavovu_snapshot
   VERBATIM)
 add_custom_target(lone_reader DEPENDS ${ZAVOVU_LONE_READER})
 

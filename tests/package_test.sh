@@ -69,7 +69,7 @@ lintian --pedantic -I -E "$work"/one/*.changes "$work"/source/*_source.changes 2
 # The listing: the game layout, and nothing outside /usr.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' >"$work/listing"
 for path in usr/games/zavovu usr/games/picshow usr/lib/games/zavovu/reader usr/lib/games/zavovu/picshow \
-  usr/lib/games/zavovu/zavovu-window.so usr/share/games/zavovu/ZAVOVU.EXE usr/share/games/zavovu/PICSHOW.EXE \
+  usr/lib/games/zavovu/zavovu-window.so usr/lib/games/zavovu/zavovu-snapshot.so usr/share/games/zavovu/ZAVOVU.EXE usr/share/games/zavovu/PICSHOW.EXE \
   usr/share/man/man6/zavovu.6.gz usr/share/man/man6/picshow.6.gz usr/share/doc/zavovu/copyright \
   usr/share/doc/zavovu/changelog.gz usr/share/applications/zavovu.desktop \
   usr/share/applications/zavovu-picshow.desktop; do
@@ -93,7 +93,7 @@ root="$work/root"
 check "dpkg-deb -x" dpkg-deb -x "$deb" "$root"
 grep -rl --binary-files=text -e "$work/one" -e "$work/second" "$root" && fail "a build directory is named in the package"
 grep -q 'GPL-2' "$root/usr/share/doc/zavovu/copyright" || fail "the copyright file does not name the font's licence"
-for file in reader picshow zavovu-window.so; do
+for file in reader picshow zavovu-window.so zavovu-snapshot.so; do
   file "$root/usr/lib/games/zavovu/$file" | grep -q ', stripped' || fail "$file is not stripped"
   readelf -d "$root/usr/lib/games/zavovu/$file" | grep -q 'BIND_NOW' || fail "$file is not bound now"
 done

@@ -26,6 +26,7 @@ struct PresenterMode {
   int columns;
   bool seven_bit = false;       // a terminal that does not decode UTF-8
   bool scroll_up_down = false;  // one known to have SU and SD
+  bool margins = false;         // one with left and right margins
 };
 
 inline TerminalPresenter MakePresenter(const PresenterMode& mode) {
@@ -35,6 +36,7 @@ inline TerminalPresenter MakePresenter(const PresenterMode& mode) {
   p.terminal_columns = mode.columns;
   p.seven_bit = mode.seven_bit;
   p.scroll_up_down = mode.scroll_up_down;
+  p.left_right_margins = mode.margins;
   return p;
 }
 

@@ -13,13 +13,14 @@
 namespace platform {
 namespace {
 
-TEST(Utf8Probe, TheAnswerIsTakenOutOfTheInputAndTheKeysAroundItKept) {
+TEST(Utf8Probe, TheAnswersAreTakenOutOfTheInputAndTheKeysAroundThemKept) {
   struct Case {
     const char* name;
     std::vector<std::string> reads;  // as the input arrives
     bool answered;
     int column;
     std::string keys;
+    bool margins = false;  // mode 69 can be set
   };
   const Case cases[] = {
       {"a UTF-8 terminal", {"\x1b[1;2R"}, true, 2, ""},
@@ -38,6 +39,18 @@ TEST(Utf8Probe, TheAnswerIsTakenOutOfTheInputAndTheKeysAroundItKept) {
       {"only the first answer is taken", {"\x1b[1;2R\x1b[1;3R"}, true, 2, "\x1b[1;3R"},
       {"no answer: keys and a lone Esc go through", {"x\x1b"}, false, 0, "x\x1b"},
       {"a cut answer goes through as keys", {"\x1b[1;"}, false, 0, "\x1b[1;"},
+      {"margins that can be set, reset now", {"\x1b[?69;2$y\x1b[1;2R"}, true, 2, "", true},
+      {"margins set now", {"x\x1b[?69;1$y", "y\x1b[1;3R"}, true, 3, "xy", true},
+      {"margins in 8-bit CSI",
+       {"\x9b?69;2$y\x9b"
+        "1;2R"},
+       true,
+       2,
+       "",
+       true},
+      {"margins fixed off", {"\x1b[?69;4$y\x1b[1;2R"}, true, 2, ""},
+      {"the mode unknown", {"\x1b[?69;0$y\x1b[1;2R"}, true, 2, ""},
+      {"another mode's report is taken out too", {"\x1b[?7;1$y\x1b[1;2R"}, true, 2, ""},
   };
   for (const Case& c : cases) {
     ProbeScan scan;
@@ -49,24 +62,13 @@ TEST(Utf8Probe, TheAnswerIsTakenOutOfTheInputAndTheKeysAroundItKept) {
       EXPECT_EQ(scan.column, c.column) << c.name;
     }
     EXPECT_EQ(keys, c.keys) << c.name;
+    EXPECT_EQ(scan.margins_settable, c.margins) << c.name;
   }
 }
 
-TEST(Utf8Probe, ThePrecedingCharacterHoldsNoC1ByteAndTheLocaleDecidesOnlyWithoutAnAnswer) {
+TEST(Utf8Probe, TheProbeHoldsNoC1Byte) {
   for (const char c : kUtf8Probe)
     EXPECT_FALSE(static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) < 0xA0);
-  struct Case {
-    const char* lang;
-    bool utf8;
-  };
-  // A terminal that does not answer keeps UTF-8 unless the locale names
-  // another codeset: "C" in a container says nothing about the terminal.
-  for (const Case& c : {Case{"C", true}, Case{"POSIX", true}, Case{"en_GB.UTF-8", true}, Case{"de_DE.utf8@euro", true},
-                        Case{"en_US.ISO-8859-1", false}, Case{"ru_RU.KOI8-R", false}}) {
-    ::setenv("LC_ALL", c.lang, 1);
-    EXPECT_EQ(LocaleAllowsUtf8(), c.utf8) << c.lang;
-  }
-  ::unsetenv("LC_ALL");
 }
 
 TEST(SevenBitGlyphs, EveryCodeHasAPrintableStandInAndLinesAreDrawnAsLines) {

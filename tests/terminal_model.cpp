@@ -46,25 +46,36 @@ void Erase(TerminalModel& m, int r, int from, int to) {
 // Rows top..bottom move n rows up (n > 0) or down; the rows brought in are
 // erased in the pen's background. Scrolling the whole screen would move
 // the picture off it: the presenter never means to.
+// Only the columns between the left and right margins move.
 void ScrollRows(TerminalModel& m, int top, int bottom, int n) {
-  if (top == 0 && bottom == m.rows - 1) m.problems.push_back("scrolls the whole screen");
-  const std::size_t width = static_cast<std::size_t>(m.columns);
-  auto row_at = [&m, width](int r) {
-    return m.cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r) * width);
+  if (top == 0 && bottom == m.rows - 1 && !m.HasLeftRightMargins()) m.problems.push_back("scrolls the whole screen");
+  const int left = m.margin_left;
+  const int right = m.margin_right + 1;
+  auto copy_row = [&m, left, right](int to, int from) {
+    std::copy(m.cells.begin() + from * m.columns + left, m.cells.begin() + from * m.columns + right,
+              m.cells.begin() + to * m.columns + left);
   };
   const int height = bottom - top + 1;
   const int k = std::min(height, n > 0 ? n : -n);
   if (n > 0) {
-    for (int r = top; r + k <= bottom; ++r) std::copy(row_at(r + k), row_at(r + k + 1), row_at(r));
-    for (int r = bottom - k + 1; r <= bottom; ++r) Erase(m, r, 0, m.columns);
+    for (int r = top; r + k <= bottom; ++r) copy_row(r, r + k);
+    for (int r = bottom - k + 1; r <= bottom; ++r) Erase(m, r, left, right);
   } else {
-    for (int r = bottom; r - k >= top; --r) std::copy(row_at(r - k), row_at(r - k + 1), row_at(r));
-    for (int r = top; r < top + k; ++r) Erase(m, r, 0, m.columns);
+    for (int r = bottom; r - k >= top; --r) copy_row(r, r - k);
+    for (int r = top; r < top + k; ++r) Erase(m, r, left, right);
   }
+}
+
+// A scroll whose columns would depend on where the cursor stands.
+bool ScrollsByCursor(TerminalModel& m, const char* what) {
+  if (!m.HasLeftRightMargins()) return false;
+  m.problems.push_back(std::string(what) + " with left and right margins set");
+  return true;
 }
 
 void LineFeed(TerminalModel& m) {
   if (m.row == m.region_bottom) {
+    if (ScrollsByCursor(m, "line feed at the bottom margin")) return;
     ScrollRows(m, m.region_top, m.region_bottom, 1);
   } else if (m.row + 1 >= m.rows) {
     m.problems.push_back("line feed at the bottom");
@@ -75,6 +86,7 @@ void LineFeed(TerminalModel& m) {
 
 void ReverseIndex(TerminalModel& m) {
   if (m.row == m.region_top) {
+    if (ScrollsByCursor(m, "reverse index at the top margin")) return;
     ScrollRows(m, m.region_top, m.region_bottom, -1);
   } else if (m.row == 0) {
     m.problems.push_back("reverse index at the top");
@@ -125,6 +137,13 @@ void Csi(TerminalModel& m, bool private_marker, const std::vector<int>& params, 
       m.autowrap = final_byte == 'h';
     } else if ((final_byte == 'h' || final_byte == 'l') && params.size() == 1 && params[0] == 25) {
       m.cursor_visible = final_byte == 'h';
+    } else if ((final_byte == 'h' || final_byte == 'l') && params.size() == 1 && params[0] == 69) {
+      // Leaving DECLRMM puts the margins back at the edges.
+      m.left_right_mode = final_byte == 'h';
+      if (!m.left_right_mode) {
+        m.margin_left = 0;
+        m.margin_right = m.columns - 1;
+      }
     } else {
       m.problems.push_back(std::string("private CSI ") + final_byte);
     }
@@ -174,6 +193,23 @@ void Csi(TerminalModel& m, bool private_marker, const std::vector<int>& params, 
       m.column = 0;
       break;
     }
+    case 's': {
+      if (!m.left_right_mode) {
+        m.problems.push_back("CSI s without DECLRMM (saves the cursor)");
+        break;
+      }
+      const int left = Param(params, 0, 1) - 1;
+      const int right = Param(params, 1, m.columns) - 1;
+      if (left >= right || right >= m.columns) {
+        m.problems.push_back("DECSLRM with margins " + std::to_string(left + 1) + ";" + std::to_string(right + 1));
+        break;
+      }
+      m.margin_left = left;
+      m.margin_right = right;
+      m.row = 0;
+      m.column = 0;
+      break;
+    }
     case 'S':
     case 'T':
       // SU / SD: the region, wherever the cursor is; it stays.
@@ -181,6 +217,7 @@ void Csi(TerminalModel& m, bool private_marker, const std::vector<int>& params, 
       break;
     case 'L':
     case 'M':
+      if (ScrollsByCursor(m, final_byte == 'L' ? "IL" : "DL")) break;
       if (m.row < m.region_top || m.row > m.region_bottom) {
         m.problems.push_back(std::string("CSI ") + final_byte + " outside the scroll region");
         break;
@@ -201,6 +238,7 @@ TerminalModel MakeTerminalModel(int columns, int rows) {
   m.rows = rows;
   m.cells.assign(static_cast<std::size_t>(columns * rows), ModelCell{});
   m.region_bottom = rows - 1;
+  m.margin_right = columns - 1;
   return m;
 }
 
@@ -250,11 +288,19 @@ void FeedTerminalModel(TerminalModel& m, std::string_view bytes) {
         ++j;
       }
       if (any) params.push_back(value);
+      std::string intermediates;
+      while (j < bytes.size() && bytes[j] >= 0x20 && bytes[j] <= 0x2F) intermediates += bytes[j++];
       if (j >= bytes.size()) {
         m.problems.push_back("unfinished CSI");
         return;
       }
-      Csi(m, private_marker, params, bytes[j]);
+      if (intermediates.empty()) {
+        Csi(m, private_marker, params, bytes[j]);
+      } else if (!(private_marker && intermediates == "$" && bytes[j] == 'p' && params.size() == 1)) {
+        // DECRQM, a question about a mode, changes nothing; anything else is
+        // not ours to send.
+        m.problems.push_back("CSI with intermediates " + intermediates + bytes[j]);
+      }
       i = j + 1;
     } else if (b < 0x20 || b == 0x7F) {
       m.problems.push_back("control byte " + std::to_string(b));

@@ -82,6 +82,8 @@ const PresenterMode kModes[] = {
     {"16 colours, no erase", ColorMode::kAnsi16, false, 80},
     {"16 colours, wide terminal", ColorMode::kAnsi16, true, 132},
     {"16 colours, SU/SD", ColorMode::kAnsi16, true, 80, false, true},
+    {"16 colours, margins", ColorMode::kAnsi16, true, 80, false, true, true},
+    {"16 colours, margins, wide terminal", ColorMode::kAnsi16, true, 132, false, true, true},
 };
 
 TEST(RowShift, TheBytesDoWhatTheModelOfTheScrollSays) {
@@ -89,8 +91,24 @@ TEST(RowShift, TheBytesDoWhatTheModelOfTheScrollSays) {
     RowShift shift;
   };
   const Case cases[] = {
-      {{3, 18, 1}},  {{3, 18, -1}}, {{3, 18, 15}}, {{3, 18, -15}}, {{1, 24, 3}},
-      {{0, 23, -2}}, {{10, 11, 1}}, {{5, 20, 16}}, {{2, 9, -7}},   {{12, 24, -12}},
+      {{3, 18, 1}},
+      {{3, 18, -1}},
+      {{3, 18, 15}},
+      {{3, 18, -15}},
+      {{1, 24, 3}},
+      {{0, 23, -2}},
+      {{10, 11, 1}},
+      {{5, 20, 16}},
+      {{2, 9, -7}},
+      {{12, 24, -12}},
+      // Only the columns between margins: the viewer's text, one column,
+      // a block at either edge.
+      {{3, 18, 1, 6, 72}},
+      {{3, 18, -1, 6, 72}},
+      {{3, 18, 15, 6, 72}},
+      {{0, 24, -3, 10, 11}},
+      {{1, 24, 2, 0, 40}},
+      {{4, 9, -5, 41, 79}},
   };
   std::mt19937 rng(5);
   std::uniform_int_distribution<int> any(0, 255);
@@ -116,7 +134,8 @@ TEST(RowShift, TheBytesDoWhatTheModelOfTheScrollSays) {
         TerminalCells expected{s, {}};
         ApplyRowShift(expected, c.shift, fill);
         const std::string where = "shift " + std::to_string(c.shift.top) + ".." + std::to_string(c.shift.bottom) +
-                                  " by " + std::to_string(c.shift.amount) + " fill " + std::to_string(fill) +
+                                  " by " + std::to_string(c.shift.amount) + " columns " + std::to_string(c.shift.left) +
+                                  ".." + std::to_string(c.shift.right) + " fill " + std::to_string(fill) +
                                   (scroll_up_down ? " with SU/SD" : "");
         EXPECT_EQ(model.row, 0) << where;
         EXPECT_EQ(model.column, 0) << where;
@@ -200,6 +219,52 @@ TEST(RowShift, TheViewerScrollsByEveryKeyAndTheTerminalFollows) {
       }
     }
   }
+}
+
+// Where the terminal has left and right margins, a line's scroll moves the
+// text alone: the frame, the thumb's track and the curled corner are not
+// written again, so the step writes no more than the new line's cells
+// (and the thumb's two where it moves), where a full-width scroll must
+// repair the frame too.
+TEST(RowShift, WithMarginsALinesScrollLeavesTheFrameStill) {
+  std::mt19937 rng(3);
+  const Article article = MakeArticle(rng, 60);
+  const PresenterMode without{"SU/SD", ColorMode::kAnsi16, true, 80, false, true};
+  const PresenterMode with{"margins", ColorMode::kAnsi16, true, 80, false, true, true};
+  TerminalPresenter plain = MakePresenter(without);
+  TerminalPresenter margins = MakePresenter(with);
+  TerminalModel plain_model = FreshModel();
+  TerminalModel margins_model = FreshModel();
+  std::string out;
+  PresentText(plain, ViewerScreen(article, 0), out);
+  FeedTerminalModel(plain_model, out);
+  out.clear();
+  PresentText(margins, ViewerScreen(article, 0), out);
+  FeedTerminalModel(margins_model, out);
+  struct Step {
+    int top;  // the article's first line shown
+  };
+  std::size_t plain_glyphs = 0;
+  std::size_t margin_glyphs = 0;
+  for (const Step step : {Step{1}, Step{2}, Step{3}, Step{2}, Step{1}, Step{0}, Step{1}, Step{2}}) {
+    const Screen screen = ViewerScreen(article, step.top);
+    const std::size_t before = margins_model.glyphs_written;
+    const std::size_t plain_before = plain_model.glyphs_written;
+    out.clear();
+    PresentText(margins, screen, out);
+    FeedTerminalModel(margins_model, out);
+    const std::string where = "to line " + std::to_string(step.top + 1) + ": " + out;
+    ASSERT_EQ(Differences(margins_model, screen), "") << where;
+    ASSERT_EQ(Problems(margins_model), "") << where;
+    EXPECT_LE(margins_model.glyphs_written - before, 67u + 4u) << where;
+    margin_glyphs += margins_model.glyphs_written - before;
+    out.clear();
+    PresentText(plain, screen, out);
+    FeedTerminalModel(plain_model, out);
+    plain_glyphs += plain_model.glyphs_written - plain_before;
+  }
+  // The full-width scroll repairs the frame's columns besides.
+  EXPECT_LT(margin_glyphs + 8 * 10, plain_glyphs);
 }
 
 // Random screens whose bands move by random distances, with edits on top:

@@ -55,12 +55,14 @@ endif()
 add_executable(window_probe ${CMAKE_CURRENT_LIST_DIR}/window_probe.cpp)
 target_link_libraries(window_probe PRIVATE ${zavovu_platform_all})
 set_target_properties(window_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-# The probe loads the window module from its own directory, as the programs
-# do from theirs: a link to the one built there.
-add_dependencies(window_probe zavovu_window)
+# The probe loads the window and snapshot modules from its own directory,
+# as the programs do from theirs: links to the ones built there.
+add_dependencies(window_probe zavovu_window zavovu_snapshot)
 add_custom_command(TARGET window_probe POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:zavovu_window>
-          $<TARGET_FILE_DIR:window_probe>/$<TARGET_FILE_NAME:zavovu_window>)
+          $<TARGET_FILE_DIR:window_probe>/$<TARGET_FILE_NAME:zavovu_window>
+  COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:zavovu_snapshot>
+          $<TARGET_FILE_DIR:window_probe>/$<TARGET_FILE_NAME:zavovu_snapshot>)
 
 zavovu_test(window_program_tests KIND window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_program_test.cpp

@@ -199,11 +199,11 @@ class TextPng : public ::testing::Test {
 TEST_F(TextPng, SnapshotOfATextScreenIsItsPictureThroughTheFont) {
   const std::string png = (dir_ / "screen.png").string();
   std::string error;
-  ASSERT_TRUE(WriteSnapshot(png, screen_.cells(), std::nullopt, &error)) << error;
+  ASSERT_TRUE(WritePngSnapshot(png, screen_.cells(), std::nullopt, &error)) << error;
   ExpectPictureOf(png, {});
   // A .txt name keeps the text dump.
   const std::string txt = (dir_ / "screen.txt").string();
-  ASSERT_TRUE(WriteSnapshot(txt, screen_.cells(), std::nullopt, &error)) << error;
+  ASSERT_TRUE(WriteTextSnapshot(txt, screen_.cells(), &error)) << error;
   std::ifstream in(txt);
   std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(dump, FormatTextSnapshot(screen_.cells()));

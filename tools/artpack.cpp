@@ -51,7 +51,7 @@ int Pack(int argc, char** argv) {
       cells[2 * i] = art->cells[i].ch;
       cells[2 * i + 1] = art->cells[i].attr;
     }
-    if (!platform::WriteSnapshot(argv[3], pc::TextMemory(cells), std::nullopt, &error)) {
+    if (!platform::WriteLinkedSnapshot(argv[3], pc::TextMemory(cells), std::nullopt, &error)) {
       std::cerr << "artpack: " << error << "\n";
       return 1;
     }

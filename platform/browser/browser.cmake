@@ -105,8 +105,9 @@ zavovu_folder_headers(platform_runner platform/runner)
 zavovu_folder_headers(platform_runner platform/snapshot)
 target_link_libraries(platform_runner PUBLIC platform PRIVATE platform_browser)
 
-# The programs ask for the window module they may load; the page has none.
+# The programs ask for the modules they may load; the page has none.
 add_custom_target(zavovu_window)
+add_custom_target(zavovu_snapshot)
 
 # The font the window display reads at run time, packed in uncompressed.
 file(STRINGS ${PROJECT_SOURCE_DIR}/platform/vga_font_file.h font_line REGEX "kVgaFontPath = \"")

@@ -46,7 +46,7 @@ std::unique_ptr<Console> OpenConsole(const Settings& settings, ProgramKind kind,
       return std::make_unique<HostConsole>(std::make_unique<HeadlessHost>(std::move(*keys)));
     }
     case DisplayKind::kTerminal:
-      return OpenTerminalConsole(STDIN_FILENO, STDOUT_FILENO, error);
+      return OpenTerminalConsole(STDIN_FILENO, STDOUT_FILENO, error, settings.utf8);
     case DisplayKind::kWindow:
       return OpenProgramWindow(kind, error);
   }

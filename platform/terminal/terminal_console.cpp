@@ -91,28 +91,46 @@ std::vector<std::string> SmallTerminalNoticeLines(int columns, int rows) {
   return lines;
 }
 
-std::unique_ptr<TerminalHost> TerminalHost::Open(int input_fd, int output_fd, std::string* error) {
+std::unique_ptr<TerminalHost> TerminalHost::Open(int input_fd, int output_fd, std::string* error, TerminalUtf8 utf8) {
   std::unique_ptr<TerminalHost> host(new TerminalHost());
   if (!EnterTerminalMode(host->mode_, input_fd, output_fd, error)) return nullptr;
   host->presenter_.color_mode = EnvIs("COLORTERM", "truecolor", "24bit") ? ColorMode::kTrueColor : ColorMode::kAnsi16;
   host->presenter_.erase_fills_background = ErasesInBackground();
   host->presenter_.scroll_up_down = HasScrollUpDown(std::getenv("TERM"));
+  // The first frame waits for the answer only a few milliseconds: without
+  // it the screen goes out in seven bits, safe on any terminal (to one in
+  // 8-bit mode, bytes 80h-9Fh of UTF-8 would be controls), and an answer
+  // that comes later repaints it.
   Utf8ProbeResult probe = ProbeUtf8(input_fd, output_fd);
-  host->presenter_.seven_bit = !probe.decodes_utf8;
-  host->probe_answer_late_ = !probe.answered;
+  host->utf8_ = utf8;
+  host->presenter_.seven_bit = utf8 != TerminalUtf8::kAlways;
+  host->probe_ = probe.scan;
+  if (host->probe_.held.size() < 2) EndProbeScan(host->probe_, probe.keys);
+  host->TakeProbeAnswers();
   // Keys typed while the probe waited come first.
   FeedKeyBytes(host->decoder_, {reinterpret_cast<const std::uint8_t*>(probe.keys.data()), probe.keys.size()},
                MonotonicNs() / kNsPerUs, host->decoded_);
   return host;
 }
 
-std::unique_ptr<Console> OpenTerminalConsole(int input_fd, int output_fd, std::string* error) {
-  std::unique_ptr<TerminalHost> host = TerminalHost::Open(input_fd, output_fd, error);
+std::unique_ptr<Console> OpenTerminalConsole(int input_fd, int output_fd, std::string* error, TerminalUtf8 utf8) {
+  std::unique_ptr<TerminalHost> host = TerminalHost::Open(input_fd, output_fd, error, utf8);
   if (!host) return nullptr;
   return std::make_unique<HostConsole>(std::move(host));
 }
 
 TerminalHost::~TerminalHost() { Shutdown(); }
+
+void TerminalHost::TakeProbeAnswers() {
+  presenter_.left_right_margins = probe_.margins_settable;
+  if (utf8_ == TerminalUtf8::kAsk && probe_.DecodesUtf8() && presenter_.seven_bit) {
+    presenter_.seven_bit = false;
+    ForgetTerminal(presenter_);
+    pixels_painted_ = false;
+    notice_shown_ = false;
+    hints_changed_ = true;
+  }
+}
 
 void TerminalHost::CheckSize() {
   const bool resized = TakeResize(mode_);
@@ -248,12 +266,12 @@ void TerminalHost::ReadInput(std::uint64_t timeout_ns, bool room) {
   if (room && ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
     std::uint8_t buffer[256];
     const ssize_t n = ::read(mode_.input_fd, buffer, sizeof buffer);
-    if (n > 0 && probe_answer_late_) {
-      ProbeScan scan;
+    if (n > 0 && !probe_.answered) {
       std::string typed;
-      ScanProbeAnswer(scan, {reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n)}, typed);
-      EndProbeScan(scan, typed);
-      probe_answer_late_ = !scan.answered;
+      ScanProbeAnswer(probe_, {reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n)}, typed);
+      // A lone Esc is a key, not an answer cut short: answers come whole.
+      if (probe_.held.size() < 2) EndProbeScan(probe_, typed);
+      TakeProbeAnswers();
       FeedKeyBytes(decoder_, {reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size()}, now_us, decoded_);
       return;
     }

@@ -14,9 +14,11 @@
 
 #include "platform/console.h"
 #include "platform/host.h"
+#include "platform/settings.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_mode.h"
 #include "platform/terminal/terminal_presenter.h"
+#include "platform/terminal/utf8_probe.h"
 #include "platform/wait_clock.h"
 
 namespace platform {
@@ -37,7 +39,10 @@ std::vector<std::string> SmallTerminalNoticeLines(int columns, int rows);
 class TerminalHost final : public Host {
  public:
   // Takes the terminal on the given descriptors, or nothing with a reason.
-  static std::unique_ptr<TerminalHost> Open(int input_fd, int output_fd, std::string* error);
+  // The screen goes out in seven bits until the terminal's answer to the
+  // probe shows it decodes UTF-8, unless utf8 says always or never.
+  static std::unique_ptr<TerminalHost> Open(int input_fd, int output_fd, std::string* error,
+                                            TerminalUtf8 utf8 = TerminalUtf8::kAsk);
   ~TerminalHost() override;
 
   // The terminal blinks cells itself (SGR 5) and shows its own cursor.
@@ -74,14 +79,18 @@ class TerminalHost final : public Host {
   bool shut_down_ = false;
   std::string hints_;
   bool hints_changed_ = false;
-  // The UTF-8 probe went unanswered in its time: an answer that comes late
-  // is still taken out of the input, never decoded as a key.
-  bool probe_answer_late_ = false;
+  // Takes in what the probe's answers say so far.
+  void TakeProbeAnswers();
+  TerminalUtf8 utf8_ = TerminalUtf8::kAsk;
+  // The probe's answers: until the cursor's report has come, input goes
+  // through the scan, so an answer however late is never decoded as keys.
+  ProbeScan probe_;
   std::string out_;
 };
 
 // The console over the terminal on the given descriptors, or nothing with
 // a reason.
-std::unique_ptr<Console> OpenTerminalConsole(int input_fd, int output_fd, std::string* error);
+std::unique_ptr<Console> OpenTerminalConsole(int input_fd, int output_fd, std::string* error,
+                                             TerminalUtf8 utf8 = TerminalUtf8::kAsk);
 
 }  // namespace platform

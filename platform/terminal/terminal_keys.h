@@ -31,7 +31,6 @@ namespace platform {
 // over a quick network link, short enough that Esc feels immediate.
 inline constexpr std::uint32_t kEscapeWaitUs = 25'000;
 
-
 enum class KeyDecoderState : std::uint8_t {
   kGround,         // between keys
   kUtf8,           // inside a multi-byte character

@@ -6,9 +6,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/write_fully.h"
@@ -127,15 +129,17 @@ void PrepareRestore(int rows_drawn) {
   // below the drawn rows (a line feed from the last drawn row, so a
   // terminal just that tall scrolls rather than overwriting it), erased:
   // the key hints may stand there.
-  char text[kMaxRestoreBytes];
-  // G0 goes back to ASCII too, after seven-bit line drawing.
-  const int n = std::snprintf(text, sizeof text, "\x1b[0m\x1b(B\x1b[?7h\x1b[?25h\x1b[%d;1H\r\n\x1b[2K", rows_drawn);
+  // G0 goes back to ASCII too, after seven-bit line drawing. (Built
+  // without printf, whose code is pages of the C library the programs
+  // otherwise never touch.)
+  const std::string text = "\x1b[0m\x1b(B\x1b[?7h\x1b[?25h\x1b[" + std::to_string(rows_drawn) + ";1H\r\n\x1b[2K";
+  const int n = static_cast<int>(std::min(text.size(), static_cast<std::size_t>(kMaxRestoreBytes)));
   // Block the signals that read the buffer while it changes.
   sigset_t all;
   sigset_t old;
   sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, &old);
-  std::memcpy(g_restore.restore, text, static_cast<std::size_t>(n));
+  std::memcpy(g_restore.restore, text.data(), static_cast<std::size_t>(n));
   g_restore.restore_length = n;
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }

@@ -26,6 +26,22 @@ bool LookTheSame(std::uint8_t ch_a, std::uint8_t attr_a, std::uint8_t ch_b, std:
   return ch_a == ch_b && attr_a == attr_b;
 }
 
+// The bytes of each code's UTF-8 glyph, looked up once.
+const std::array<std::uint8_t, 256>& Utf8Lengths() {
+  static const std::array<std::uint8_t, 256> lengths = [] {
+    std::array<std::uint8_t, 256> n{};
+    for (int code = 0; code < 256; ++code) {
+      n[static_cast<std::size_t>(code)] =
+          static_cast<std::uint8_t>(pc::Cp437ToUtf8(static_cast<std::uint8_t>(code)).size());
+    }
+    return n;
+  }();
+  return lengths;
+}
+
+// A code whose glyph is its own ASCII character.
+bool IsPlainAscii(std::uint8_t code) { return code > ' ' && code < 0x7F; }
+
 struct Writer {
   TerminalPresenter& p;
   pc::TextMemory cells;
@@ -36,10 +52,14 @@ struct Writer {
 
   std::uint8_t Char(int i) const { return cells[static_cast<std::size_t>(i * 2)]; }
 
-  std::size_t GlyphCost(std::uint8_t code) const { return p.seven_bit ? 1 : pc::Cp437ToUtf8(code).size(); }
+  const std::array<std::uint8_t, 256>& utf8_lengths = Utf8Lengths();
+
+  std::size_t GlyphCost(std::uint8_t code) const { return p.seven_bit ? 1 : utf8_lengths[code]; }
   void AppendGlyph(std::uint8_t code, std::string& s) const {
     if (p.seven_bit) {
       AppendSevenBitGlyph(code, p.g0, s);
+    } else if (IsPlainAscii(code)) {
+      s += static_cast<char>(code);
     } else {
       s += pc::Cp437ToUtf8(code);
     }
@@ -149,6 +169,10 @@ struct Writer {
   void SetPen(int i) {
     const std::uint8_t attr = Attr(i);
     const bool blank = IsBlankGlyph(Char(i));
+    if (p.pen_known && p.pen_background == Background(attr) &&
+        (blank || (p.pen_foreground == Foreground(attr) && p.pen_blink == Blinks(attr)))) {
+      return;
+    }
     std::string params;
     auto add = [&params](const std::string& part) {
       if (!params.empty()) params += ';';
@@ -289,59 +313,55 @@ int CommonBackground(const TerminalPresenter& p, pc::TextMemory cells) {
 // Gives the cells the repair must write whatever the presenter thinks
 // they show.
 CellMask ShiftRows(TerminalPresenter& p, pc::TextMemory cells, std::string& out) {
-  struct Way {
-    std::string lead_in;
-    int fill;        // the background rows scroll in with, -1 unknown
-    bool pen_known;  // after the lead-in
-    std::uint8_t pen_background;
+  // The pen each way leaves after its lead-in.
+  struct Pen {
+    bool known;
+    std::uint8_t background;
   };
-  std::vector<Way> ways;
+  std::vector<ShiftWay> ways;
+  std::vector<Pen> pens;
   if (p.terminal_columns != pc::kTextColumns) {
     // On a wider terminal the rows scrolled in run past the screen's edge:
     // they are erased in the default colours, which the presenter does not
     // know as a PC colour, and which keep the margin as it was.
-    ways.push_back({std::string(pc::kSgrReset), -1, false, 0});
+    ways.push_back({-1, std::string(pc::kSgrReset)});
+    pens.push_back({false, 0});
   } else if (!p.erase_fills_background || !p.pen_known) {
-    ways.push_back({"", -1, p.pen_known, p.pen_background});
+    ways.push_back({-1, ""});
+    pens.push_back({p.pen_known, p.pen_background});
   } else {
     // In the pen's background as it is, or first in the one most of the
     // changed cells want, so that their blanks come in right.
-    ways.push_back({"", p.pen_background, true, p.pen_background});
-    const int common = CommonBackground(p, cells);
+    ways.push_back({p.pen_background, ""});
+    pens.push_back({true, p.pen_background});
+    const auto common = static_cast<std::uint8_t>(CommonBackground(p, cells));
     if (common != p.pen_background) {
-      ways.push_back({pc::Sgr(BackgroundParameters(p.color_mode, static_cast<std::uint8_t>(common))), common, true,
-                      static_cast<std::uint8_t>(common)});
+      ways.push_back({common, pc::Sgr(BackgroundParameters(p.color_mode, common))});
+      pens.push_back({true, common});
     }
   }
-  ShiftPlan best;
-  const Way* chosen = nullptr;
-  for (const Way& way : ways) {
-    const RepairCost repair = [&p, cells, &way](const TerminalCells& terminal, bool shifted) {
-      TerminalPresenter trial = p;
-      trial.shown = terminal.cells;
-      if (shifted) {
-        trial.cursor_row = 0;
-        trial.cursor_column = 0;
-        trial.pen_known = way.pen_known;
-        trial.pen_background = way.pen_background;
-      }
-      std::string bytes;
-      Writer{trial, cells, bytes, &terminal.unknown}.Present();
-      return bytes.size();
-    };
-    ShiftPlan plan = PlanRowShifts(p.shown, cells, way.fill, way.lead_in, repair, p.scroll_up_down);
-    if (!plan.shifts.empty() && (!chosen || plan.total < best.total)) {
-      best = std::move(plan);
-      chosen = &way;
+  const RepairCost repair = [&p, cells, &pens](const TerminalCells& terminal, bool shifted, std::size_t way) {
+    TerminalPresenter trial = p;
+    trial.shown = terminal.cells;
+    if (shifted) {
+      trial.cursor_row = 0;
+      trial.cursor_column = 0;
+      trial.pen_known = pens[way].known;
+      trial.pen_background = pens[way].background;
     }
-  }
-  if (!chosen) return {};
+    std::string bytes;
+    bytes.reserve(pc::kTextBytes);
+    Writer{trial, cells, bytes, &terminal.unknown}.Present();
+    return bytes.size();
+  };
+  ShiftPlan best = PlanRowShifts(p.shown, cells, ways, repair, {p.scroll_up_down, p.left_right_margins});
+  if (best.shifts.empty()) return {};
   out += best.bytes;
   p.shown = best.after.cells;
   p.cursor_row = 0;
   p.cursor_column = 0;
-  p.pen_known = chosen->pen_known;
-  p.pen_background = chosen->pen_background;
+  p.pen_known = pens[best.way].known;
+  p.pen_background = pens[best.way].background;
   return best.after.unknown;
 }
 

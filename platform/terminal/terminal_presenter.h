@@ -46,6 +46,9 @@ struct TerminalPresenter {
   // The terminal has SU and SD (HasScrollUpDown), a little shorter than
   // line feeds and reverse indexes at the region's edge.
   bool scroll_up_down = false;
+  // The terminal has left and right margins (DECLRMM, DECSLRM): a shift
+  // may move the text inside a frame alone.
+  bool left_right_margins = false;
   // The terminal does not decode UTF-8: glyphs in seven bits.
   bool seven_bit = false;
   // Blinking characters are sent lit and still: no blink attribute.

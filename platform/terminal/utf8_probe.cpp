@@ -4,9 +4,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <cctype>
-#include <cstdlib>
-
 #include "platform/write_fully.h"
 #include "platform/wait_clock.h"
 
@@ -16,8 +13,9 @@ namespace {
 constexpr char kEsc = '\x1b';
 constexpr char kCsi8 = '\x9b';  // CSI as one byte, from a terminal in 8-bit mode
 
-// Whether held is a prefix of CSI digits ; digits R; complete says it ends
-// in the R.
+// Whether held is a prefix of one of the answers: CSI digits ; digits R
+// (the cursor's position) or CSI ? digits ; digits $ y (a mode's state);
+// complete says it is a whole one.
 bool IsAnswerPrefix(const std::string& held, bool* complete) {
   *complete = false;
   std::size_t i = 0;
@@ -28,6 +26,9 @@ bool IsAnswerPrefix(const std::string& held, bool* complete) {
     if (held[1] != '[') return false;
     i = 2;
   }
+  if (i == held.size()) return true;
+  const bool mode = held[i] == '?';
+  if (mode) ++i;
   bool semicolon = false;
   for (; i < held.size(); ++i) {
     const char c = held[i];
@@ -36,7 +37,13 @@ bool IsAnswerPrefix(const std::string& held, bool* complete) {
       semicolon = true;
       continue;
     }
-    if (c == 'R' && semicolon && i + 1 == held.size()) {
+    if (mode && c == '$' && semicolon && i + 1 < held.size()) {
+      if (held[i + 1] != 'y' || i + 2 != held.size()) return false;
+      *complete = true;
+      return true;
+    }
+    if (mode && c == '$' && semicolon) return true;
+    if (!mode && c == 'R' && semicolon && i + 1 == held.size()) {
       *complete = true;
       return true;
     }
@@ -45,12 +52,34 @@ bool IsAnswerPrefix(const std::string& held, bool* complete) {
   return held.size() < 16;
 }
 
-void ParseAnswer(ProbeScan& scan) {
-  const std::size_t start = scan.held[0] == kCsi8 ? 1 : 2;
-  const std::size_t semicolon = scan.held.find(';', start);
-  scan.row = std::atoi(scan.held.substr(start, semicolon - start).c_str());
-  scan.column = std::atoi(scan.held.substr(semicolon + 1).c_str());
-  scan.answered = true;
+// A run of decimal digits from at, as a number (0 for none).
+int DigitsAt(const std::string& text, std::size_t at) {
+  int n = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && n < 100000; ++at) n = n * 10 + (text[at] - '0');
+  return n;
+}
+
+// Two numbers after the introducer (and a '?'), as in both answers.
+void ParseNumbers(const std::string& held, int* first, int* second) {
+  std::size_t start = held[0] == kCsi8 ? 1 : 2;
+  if (held[start] == '?') ++start;
+  *first = DigitsAt(held, start);
+  *second = DigitsAt(held, held.find(';', start) + 1);
+}
+
+void TakeAnswer(ProbeScan& scan) {
+  int first = 0, second = 0;
+  ParseNumbers(scan.held, &first, &second);
+  if (scan.held.back() == 'R') {
+    scan.row = first;
+    scan.column = second;
+    scan.answered = true;
+  } else if (first == kLeftRightMarginMode) {
+    // 1 set, 2 reset: a mode the program may change; 0 unknown, 3 and 4
+    // fixed.
+    scan.margins_answered = true;
+    scan.margins_settable = second == 1 || second == 2;
+  }
   scan.held.clear();
 }
 
@@ -85,7 +114,7 @@ void ScanProbeAnswer(ProbeScan& scan, std::string_view bytes, std::string& keys)
       }
       continue;
     }
-    if (complete) ParseAnswer(scan);
+    if (complete) TakeAnswer(scan);
   }
 }
 
@@ -94,30 +123,11 @@ void EndProbeScan(ProbeScan& scan, std::string& keys) {
   scan.held.clear();
 }
 
-bool LocaleAllowsUtf8() {
-  const char* value = nullptr;
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* v = std::getenv(name);
-    if (v && *v) {
-      value = v;
-      break;
-    }
-  }
-  if (!value) return true;
-  const std::string locale(value);
-  const std::size_t dot = locale.find('.');
-  if (dot == std::string::npos) return true;
-  std::string codeset;
-  for (std::size_t i = dot + 1; i < locale.size() && locale[i] != '@'; ++i) {
-    if (locale[i] != '-') codeset += static_cast<char>(std::tolower(static_cast<unsigned char>(locale[i])));
-  }
-  return codeset == "utf8";
-}
-
 Utf8ProbeResult ProbeUtf8(int input_fd, int output_fd, int limit_ms) {
   Utf8ProbeResult result;
   ProbeScan scan;
-  if (WriteFully(output_fd, kUtf8Probe.data(), kUtf8Probe.size())) {
+  result.written = WriteFully(output_fd, kUtf8Probe.data(), kUtf8Probe.size());
+  if (result.written) {
     const std::uint64_t deadline = MonotonicNs() + static_cast<std::uint64_t>(limit_ms) * 1000000;
     while (!scan.answered) {
       const std::uint64_t now = MonotonicNs();
@@ -133,9 +143,7 @@ Utf8ProbeResult ProbeUtf8(int input_fd, int output_fd, int limit_ms) {
       ScanProbeAnswer(scan, std::string_view(buffer, static_cast<std::size_t>(n)), result.keys);
     }
   }
-  EndProbeScan(scan, result.keys);
-  result.answered = scan.answered;
-  result.decodes_utf8 = scan.answered ? scan.column == 2 : LocaleAllowsUtf8();
+  result.scan = scan;
   return result;
 }
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <filesystem>
+#include <vector>
 
 #include "platform/program_file.h"
 #include "platform/quote_text.h"
@@ -25,8 +25,34 @@ std::string CurrentDirectory() {
   return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
+// directory/name with "." and ".." taken out and slashes single, as the
+// path reads (no link is followed). Done by hand: std::filesystem would
+// bring pages of the C++ library into every run for one join.
 std::string Join(const std::string& directory, std::string_view name) {
-  return (std::filesystem::path(directory) / name).lexically_normal().string();
+  const std::string path = directory + "/" + std::string(name);
+  std::vector<std::string_view> parts;
+  const std::string_view whole(path);
+  for (std::size_t at = 0; at <= whole.size();) {
+    std::size_t end = whole.find('/', at);
+    if (end == std::string_view::npos) end = whole.size();
+    const std::string_view part = whole.substr(at, end - at);
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else if (path[0] != '/') {
+        parts.push_back(part);
+      }
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = end + 1;
+  }
+  std::string joined = path[0] == '/' ? "/" : "";
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    if (k > 0) joined += '/';
+    joined += parts[k];
+  }
+  return joined.empty() ? "." : joined;
 }
 
 }  // namespace

@@ -158,6 +158,8 @@ function runHeadless(program, keys, { adapter, dataFile, dump, args = [] } = {})
   if (dataFile === null) {
     fs.copyFileSync(binary, path.join(dir, program));
     fs.chmodSync(path.join(dir, program), 0o755);
+    // The PNG writer is a module the program loads from beside itself.
+    fs.symlinkSync(path.join(BIN, 'zavovu-snapshot.so'), path.join(dir, 'zavovu-snapshot.so'));
     binary = path.join(dir, program);
   }
   const run = spawnSync(binary, args, { cwd: dir, env, encoding: 'latin1' });

@@ -1,13 +1,9 @@
-#include "platform/snapshot/snapshot.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "pc/text_picture.h"
-#include "platform/snapshot/png_file.h"
 #include "platform/snapshot/replace_file.h"
-#include "platform/vga_font_file.h"
+#include "platform/snapshot/snapshot.h"
 
 namespace platform {
 
@@ -51,26 +47,12 @@ std::optional<std::string> ParseTextSnapshot(const std::string& text) {
   return bytes;
 }
 
-namespace {
-
-bool HasPngName(const std::string& path) {
+bool IsPngName(const std::string& path) {
   constexpr std::string_view kPng = ".png";
   return path.size() >= kPng.size() && path.compare(path.size() - kPng.size(), kPng.size(), kPng) == 0;
 }
 
-// The text screen as the VGA shows it, through its font, 640x400.
-bool WriteTextPng(const std::string& path, pc::TextMemory text, std::string* error) {
-  auto font = platform::LoadVgaFont(error);
-  return font && WritePng(path, pc::DrawTextPicture(text, *font), error);
-}
-
-}  // namespace
-
-bool WriteSnapshot(const std::string& path, std::optional<pc::TextMemory> text,
-                   const std::optional<pc::PixelFrame>& pixels, std::string* error) {
-  // A picture that was shown is the snapshot, at its mode's own resolution.
-  if (HasPngName(path) && pixels) return WritePng(path, *pixels, error);
-  if (HasPngName(path) && !pixels && text) return WriteTextPng(path, *text, error);
+bool WriteTextSnapshot(const std::string& path, std::optional<pc::TextMemory> text, std::string* error) {
   if (!text) {
     if (error) *error = "no text screen to write";
     return false;
