@@ -97,6 +97,13 @@ test('the live region, the article\'s lines and the canvas\'s name reach the acc
                                                             text: document.getElementById('screen-lines').textContent }));
   assert.ok(shown.width > 100, `the text is ${shown.width} px wide`);
   assert.strictEqual(shown.text, lines.slice(15, 31).join('\n') + '\n');
+  // The screen keeps its whole picture in the room left to it.
+  const fitted = await page.evaluate(() => {
+    const glass = document.getElementById('glass').getBoundingClientRect();
+    const canvas = document.getElementById('view').getBoundingClientRect();
+    return canvas.top >= glass.top && canvas.bottom <= glass.bottom + 0.5 ? '' : `canvas ${canvas.top}-${canvas.bottom} in ${glass.top}-${glass.bottom}`;
+  });
+  assert.strictEqual(fitted, '');
   await page.close();
 });
 

@@ -73,6 +73,9 @@
     var shown = textSwitch.getAttribute('aria-pressed') !== 'true';
     textSwitch.setAttribute('aria-pressed', String(shown));
     section.classList.toggle('off-screen', !shown);
+    // The screen's room changed: the page fits the picture to it again, as
+    // after any resize.
+    window.dispatchEvent(new Event('resize'));
   });
   steadySwitch.addEventListener('click', function () {
     steadyChoice = !steady();
