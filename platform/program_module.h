@@ -3,7 +3,11 @@
 // only, so a run that needs neither never maps the libraries they bring.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -17,5 +21,14 @@ std::string ProgramModulePath(const char* file);
 // (its code may stay in use); nothing, with a one-line reason naming the
 // file and what it is for, when it cannot be loaded.
 void* LoadProgramModule(const char* file, const char* entry, const char* what, std::string* error);
+
+// A module's entry hands its reason for failing back across the C
+// boundary: as much as fits, always terminated.
+inline void PassModuleReason(std::string_view reason, char* error, std::size_t error_size) {
+  if (!error || error_size == 0) return;
+  const std::size_t length = std::min(reason.size(), error_size - 1);
+  std::memcpy(error, reason.data(), length);
+  error[length] = '\0';
+}
 
 }  // namespace platform

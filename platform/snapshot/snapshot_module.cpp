@@ -1,12 +1,11 @@
 // The snapshot module's entry point: the only name it exports.
 #include "platform/snapshot/snapshot_module.h"
 
-#include <algorithm>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <type_traits>
 
+#include "platform/program_module.h"
 #include "platform/snapshot/snapshot.h"
 
 extern "C" __attribute__((visibility("default"))) bool zavovu_write_png_snapshot(const char* path,
@@ -23,11 +22,7 @@ extern "C" __attribute__((visibility("default"))) bool zavovu_write_png_snapshot
   } catch (const std::exception& failure) {
     reason = failure.what();
   }
-  if (error && error_size > 0) {
-    const std::size_t length = std::min(reason.size(), error_size - 1);
-    std::memcpy(error, reason.data(), length);
-    error[length] = '\0';
-  }
+  platform::PassModuleReason(reason, error, error_size);
   return false;
 }
 

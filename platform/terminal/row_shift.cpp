@@ -8,7 +8,6 @@
 namespace platform {
 namespace {
 
-constexpr int kRows = pc::kTextRows;
 constexpr int kColumns = pc::kTextColumns;
 // Bytes of the cursor's way from home down to a margin row, column 1: the
 // line feeds stop short of the margin, so none of them scrolls.

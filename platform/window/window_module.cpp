@@ -1,12 +1,11 @@
 // The window module's entry point: the only name it exports.
 #include "platform/window/window_module.h"
 
-#include <algorithm>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <type_traits>
 
+#include "platform/program_module.h"
 #include "platform/window/window_console.h"
 
 extern "C" __attribute__((visibility("default"))) platform::Console* zavovu_open_window(const char* title,
@@ -20,11 +19,7 @@ extern "C" __attribute__((visibility("default"))) platform::Console* zavovu_open
   } catch (const std::exception& failure) {
     reason = failure.what();
   }
-  if (error && error_size > 0) {
-    const std::size_t length = std::min(reason.size(), error_size - 1);
-    std::memcpy(error, reason.data(), length);
-    error[length] = '\0';
-  }
+  platform::PassModuleReason(reason, error, error_size);
   return nullptr;
 }
 
