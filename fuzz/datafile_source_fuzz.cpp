@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!ansi) {
     const auto converted = tools::ConvertTextArticle(path, source, &error);
     if (!converted) {
-      FUZZ_CHECK(error.rfind(std::string(path) + ":", 0) == 0, "a refusal that does not name the file");
+      // Names in messages stand in double quotes.
+      FUZZ_CHECK(error.rfind("\"" + std::string(path) + "\":", 0) == 0, "a refusal that does not name the file");
       return 0;
     }
     const std::vector<std::string> lines = SplitCrLf(*converted);
