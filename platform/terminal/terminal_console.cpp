@@ -19,6 +19,10 @@
 #include "platform/wait_clock.h"
 
 namespace platform {
+
+namespace {
+constexpr std::size_t kDecodedBacklogBytes = 1 << 16;
+}  // namespace
 namespace {
 
 bool EnvIs(const char* name, const char* a, const char* b) {
@@ -234,11 +238,13 @@ void TerminalHost::PresentKeyHints(bool repainted) {
 }
 
 void TerminalHost::Pump(KeyQueue& keys, std::uint64_t timeout_ns, PumpFor) {
-  // Keys the console has no room for stay decoded here, and the rest in
-  // the terminal's own input queue, which is read again once there is room:
-  // nothing typed is lost.
+  // Keys the console has no room for stay decoded here, nothing typed lost.
+  // The terminal is read on while they wait: a pseudo-terminal whose input
+  // queue fills (4 KB on Linux) stalls the emulator writing into it, which
+  // then may not deliver the keys typed after the flood. Only a backlog
+  // far past any paste leaves the rest in the terminal's queue.
   MoveWholeKeys(decoded_, keys);
-  const bool room = decoded_.empty();
+  const bool room = decoded_.size() < kDecodedBacklogBytes;
   const std::size_t before = decoded_.size();
   ReadInput(timeout_ns, room);
   // A key typed while the notice hides the screen would act on a screen
