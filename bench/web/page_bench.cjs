@@ -79,18 +79,7 @@ async function firstFrames(site, empty) {
   return { drawn, painted };
 }
 
-// The least any page does to show the blink: one small canvas square
-// turned at the blink's rate.
-const TURNING = `<canvas width="640" height="400" style="width:1240px;height:930px"></canvas><script>
-  const context = document.querySelector('canvas').getContext('2d', { alpha: false });
-  let lit = false;
-  (function turn() {
-    lit = !lit;
-    context.fillStyle = lit ? '#aaa' : '#000';
-    context.fillRect(296, 368, 96, 32);
-    setTimeout(turn, 267);
-  })();
-</script>`;
+const TURNING = h.turningSquarePage(1240, 930);
 
 async function idle(site, empty, scaling, peer) {
   const page = await site.newPage({ width: 1280, height: 1024 });

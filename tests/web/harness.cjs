@@ -251,7 +251,23 @@ async function waitForStatus(page, test, what, deadline = DEADLINE_MS) {
   throw new Error(`timed out waiting for ${what}; status ${JSON.stringify({ ...last, drawTimes: undefined, keyWaitTimes: undefined })}`);
 }
 
+// The least a page can do to show the board's blink: one small canvas
+// square turned at the blink's rate, the canvas drawn at the given size.
+// The peer the idle figures are held against.
+function turningSquarePage(cssWidth, cssHeight) {
+  return `<canvas width="640" height="400" style="width:${cssWidth}px;height:${cssHeight}px"></canvas><script>
+  const context = document.querySelector('canvas').getContext('2d', { alpha: false });
+  let lit = false;
+  (function turn() {
+    lit = !lit;
+    context.fillStyle = lit ? '#aaa' : '#000';
+    context.fillRect(296, 368, 96, 32);
+    setTimeout(turn, 267);
+  })();
+</script>`;
+}
+
 module.exports = {
   SITE, BIN, TOOLS, OUT, DEADLINE_MS, launchChromium, openSession, useSession, offLoopback, typeKeys, runHeadless, blinkOffPicture,
-  compareCanvas, canvasBlank, waitForCanvas, status, waitForStatus,
+  compareCanvas, canvasBlank, waitForCanvas, status, waitForStatus, turningSquarePage,
 };

@@ -64,16 +64,7 @@ async function taskSeconds(page) {
 // least a page can do for the same: nothing at all, or a canvas whose
 // few cells turn at the blink's rate; the program may cost little more.
 const NOTHING = '<p>nothing runs here</p>';
-const BLINKING = `<canvas width="640" height="400" style="width:866px;height:650px"></canvas><script>
-  const context = document.querySelector('canvas').getContext('2d', { alpha: false });
-  let lit = false;
-  (function turn() {
-    lit = !lit;
-    context.fillStyle = lit ? '#aaa' : '#000';
-    context.fillRect(296, 368, 96, 32);
-    setTimeout(turn, 267);
-  })();
-</script>`;
+const BLINKING = h.turningSquarePage(866, 650);
 const IDLE_CASES = [
   { name: 'a text article', keys: '{Right}{Enter}{Enter}', draws: [0, 0], peer: NOTHING },
   { name: 'the blinking title board', keys: '', peer: BLINKING,
