@@ -63,13 +63,15 @@ std::uint64_t HostConsole::UntilBlinkTurn(std::uint64_t limit_ns) const {
 
 bool HostConsole::KeyWaiting() {
   const bool presented = Present();
-  host_.Pump(keys_, 0, PumpFor::kKeys);
   if (keys_.empty() && !presented && !busy_since_poll_) {
     // Nothing changed since the last poll and nothing waits: the program
     // idles in its key loop. Sleep for input a while instead of letting
-    // it spin; a key still wakes it at once.
+    // it spin; a key still wakes it at once, so no quick look comes first
+    // (in the page each look is a trip through the browser's event loop).
     host_.Pump(keys_, UntilBlinkTurn(traits_.idle_poll_ns), PumpFor::kKeys);
     Present();
+  } else {
+    host_.Pump(keys_, 0, PumpFor::kKeys);
   }
   busy_since_poll_ = false;
   return !keys_.empty();
