@@ -80,6 +80,7 @@ async function firstFrames(site, empty) {
 }
 
 const TURNING = h.turningSquarePage(1240, 930);
+const TURNING_DESYNCHRONIZED = h.turningSquarePage(1240, 930, { desynchronized: true });
 
 async function idle(site, empty, scaling, peer) {
   const page = await site.newPage({ width: 1280, height: 1024 });
@@ -112,7 +113,8 @@ async function idle(site, empty, scaling, peer) {
   console.log(`First frame after navigation: ${range('drawn')} (an empty page's first paint: ${range('painted')})`);
   console.log(`Idle for ${SECONDS} s, % of a core            renderer      GPU    total`);
   const peers = [{ name: 'an empty page', html: '<p>nothing runs here</p>' },
-                 { name: 'a square turning as often', html: TURNING }];
+                 { name: 'a square turning as often', html: TURNING },
+                 { name: 'the same, desynchronized', html: TURNING_DESYNCHRONIZED }];
   for (const scaling of ['sharp', 'exact']) {
     for (const peer of peers) for (const line of await idle(site, empty, scaling, peer)) console.log(line);
   }

@@ -252,11 +252,12 @@ async function waitForStatus(page, test, what, deadline = DEADLINE_MS) {
 }
 
 // The least a page can do to show the board's blink: one small canvas
-// square turned at the blink's rate, the canvas drawn at the given size.
-// The peer the idle figures are held against.
-function turningSquarePage(cssWidth, cssHeight) {
+// square turned at the blink's rate, the canvas drawn at the given size;
+// desynchronized as the page's own canvas is, when asked. The peer the
+// idle figures are held against.
+function turningSquarePage(cssWidth, cssHeight, { desynchronized = false } = {}) {
   return `<canvas width="640" height="400" style="width:${cssWidth}px;height:${cssHeight}px"></canvas><script>
-  const context = document.querySelector('canvas').getContext('2d', { alpha: false });
+  const context = document.querySelector('canvas').getContext('2d', { alpha: false, desynchronized: ${desynchronized} });
   let lit = false;
   (function turn() {
     lit = !lit;
