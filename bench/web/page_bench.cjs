@@ -1,11 +1,14 @@
-// What the page costs, each beside an empty page in the same run: its
-// first frame after navigation (the empty page's first paint beside it),
-// and what it takes while it idles on the blinking title board (its
-// cannon's blinking cells turn 3.75 times a second), drawn sharp and as
-// exact pixels: the processor time of each browser's renderer and GPU
-// processes over the same span, the empty page in a browser of its own at
-// the same time, read from every thread's schedstat (nanoseconds, finer
-// than the clock tick). Then the site's weight as the build measured it.
+// What the page costs, each beside a peer in the same run: its first
+// frame after navigation (an empty page's first paint beside it), and
+// what it takes while it idles on the blinking title board (its blinking
+// cells turn 3.75 times a second), drawn sharp and as exact pixels: the
+// processor time of each browser's renderer and GPU processes over the
+// same span, the peer in a browser of its own at the same time, read from
+// every thread's schedstat (nanoseconds, finer than the clock tick). The
+// peers: an empty page; a page that only turns one small canvas square as
+// often; and the same square on a desynchronized canvas, as the page's
+// own is, about the least a frame costs here. Then the site's weight as
+// the build measured it.
 //
 //   ZAVOVU_SITE=build/web/site ZAVOVU_BIN=build/bin ZAVOVU_WEB_MODULES=tests/web/node_modules \
 //     node bench/web/page_bench.cjs [SECONDS]
