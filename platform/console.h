@@ -65,6 +65,12 @@ class Console {
     (void)text;
   }
 
+  // The name of what the screen shows, as the program's own command line
+  // would open it ("3.1" for an article; empty for its title board or a
+  // screen without one), for a display with an address to keep it in (the
+  // web page), so a link opens the same. Other displays ignore it.
+  virtual void NameScreen(std::string_view name) { (void)name; }
+
   // Shows blinking characters lit and still instead of blinking, for
   // readers who find blinking hard to bear. Only the display changes: the
   // text memory keeps its blink bits, so a snapshot is drawn as before.

@@ -59,6 +59,9 @@ class Host {
     (void)announce;
     (void)text;
   }
+  // The screen's name (Console::NameScreen), for a host with an address;
+  // the others ignore it.
+  virtual void NameScreen(std::string_view name) { (void)name; }
   // Gives the terminal or window back, after the console's last present.
   virtual void Shutdown() = 0;
 };

@@ -43,6 +43,8 @@ void HostConsole::DescribeScreen(std::string_view what, std::string_view announc
   host_.DescribeScreen(what, announce, text);
 }
 
+void HostConsole::NameScreen(std::string_view name) { host_.NameScreen(name); }
+
 void HostConsole::SetSteadyBlink(bool steady) {
   shown_.steady_blink = steady;
   busy_since_poll_ = true;

@@ -35,6 +35,7 @@ class HostConsole final : public Console {
   std::optional<pc::PixelFrame> LastPixels() const override { return shown_.pixels; }
   void ShowKeyHints(std::string_view hints) override;
   void DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) override;
+  void NameScreen(std::string_view name) override;
   void SetSteadyBlink(bool steady) override;
   void Shutdown() override;
 

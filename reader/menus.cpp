@@ -6,6 +6,7 @@
 #include "pc/keys.h"
 #include "reader/articles/page_shows.h"
 #include "reader/contents.h"
+#include "reader/contents_list.h"
 #include "reader/screen/key_hints.h"
 #include "reader/screen_words.h"
 
@@ -77,19 +78,19 @@ void OpenItem(Magazine& magazine, int m, std::uint8_t item, bool& quit_requested
   magazine.contents.SelectedItem = item;
   const ContentsEntry* entry = FindContentsEntry(m, item);
   if (!entry) return;
-  switch (entry->action) {
-    case ItemAction::kTextPage:
-      magazine.range = {entry->range_start, entry->range_end};
-      ShowTextPage(magazine.kit, magazine.heap, magazine.file, magazine.range, SelectedTitle(magazine.contents));
-      break;
-    case ItemAction::kAnsiPage:
-      magazine.range = {entry->range_start, entry->range_end};
-      ShowAnsiPage(magazine.kit, magazine.heap, magazine.file, magazine.range, SelectedTitle(magazine.contents));
-      break;
-    case ItemAction::kQuit:
-      quit_requested = true;
-      break;
+  if (entry->action == ItemAction::kQuit) {
+    quit_requested = true;
+    return;
   }
+  magazine.range = {entry->range_start, entry->range_end};
+  NameScreen(magazine.kit, ArticleName(*entry));
+  if (entry->action == ItemAction::kTextPage) {
+    ShowTextPage(magazine.kit, magazine.heap, magazine.file, magazine.range, SelectedTitle(magazine.contents));
+  } else {
+    ShowAnsiPage(magazine.kit, magazine.heap, magazine.file, magazine.range, SelectedTitle(magazine.contents));
+  }
+  // Back to the menu, or to the board after --open: neither has a name.
+  NameScreen(magazine.kit, {});
 }
 
 int MenuUnderCannon(std::int16_t x) {

@@ -47,6 +47,7 @@ class RecordingConsole final : public platform::Console {
   void DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) override {
     descriptions.push_back({std::string(what), std::string(announce), std::string(text)});
   }
+  void NameScreen(std::string_view name) override { names.emplace_back(name); }
 
   platform::HeadlessConsole& inner() { return inner_; }
   const std::vector<std::uint32_t>& waits() const { return inner_.waits(); }
@@ -55,6 +56,7 @@ class RecordingConsole final : public platform::Console {
   std::vector<TextScreen> screens_at_reads;  // the screen as each key read began
   std::vector<TextScreen> screens_at_waits;  // the screen as each wait began, when recorded
   std::vector<ScreenDescription> descriptions;
+  std::vector<std::string> names;  // each NameScreen, in order
 
  private:
   TextScreen Current() const {

@@ -223,10 +223,11 @@ TEST(Menus, ItemsShowTheirArticleAndComeBackToTheMenu) {
     std::vector<std::uint8_t> keys;  // to the item, Enter, the page's keys, then the menu's Esc
     int item;
     std::int32_t start, end;
+    const char* named;  // the page's name while it shows, as --open takes it
   };
   const std::vector<Case> cases = {
-      {"an ANSI page", 5, {kExt, kDown, kEnter, ' ', kEsc}, 2, 101468, 106189},
-      {"a text page", 3, {kExt, kDown, kExt, kDown, kExt, kDown, kEnter, kEsc, kEsc}, 4, 21936, 34016},
+      {"an ANSI page", 5, {kExt, kDown, kEnter, ' ', kEsc}, 2, 101468, 106189, "5.2"},
+      {"a text page", 3, {kExt, kDown, kExt, kDown, kExt, kDown, kEnter, kEsc, kEsc}, 4, 21936, 34016, "3.4"},
   };
   DataFileFixture data;
   for (const Case& c : cases) {
@@ -241,6 +242,8 @@ TEST(Menus, ItemsShowTheirArticleAndComeBackToTheMenu) {
     EXPECT_EQ(f.magazine.range.RangeStart, c.start) << c.name;
     EXPECT_EQ(f.magazine.range.RangeEnd, c.end) << c.name;
     EXPECT_FALSE(quit) << c.name;
+    // Named while it shows, and the name dropped for the menu again.
+    EXPECT_EQ(f.pc.names, (std::vector<std::string>{c.named, ""})) << c.name;
     // The menu's last key read saw the menu exactly as at Enter.
     const auto& reads = f.pc.screens_at_reads;
     const std::size_t enter = std::find(c.keys.begin(), c.keys.end(), kEnter) - c.keys.begin();

@@ -42,7 +42,7 @@ void BrowserHost::Pump(KeyQueue& keys, std::uint64_t timeout_ns, PumpFor what) {
   if (shut_down_) return;
   pumping_into_ = &keys;
   const double timeout_ms = timeout_ns == kPumpForever ? kForever : static_cast<double>(timeout_ns) / kNsPerMs;
-  zavovu_host_sleep(timeout_ms, what == PumpFor::kKeys ? 1 : 0);
+  zavovu_host_sleep(timeout_ms, what == PumpFor::kKeys ? 1 : 0, static_cast<int>(keys.size()));
   pumping_into_ = nullptr;
 }
 
@@ -80,7 +80,17 @@ void BrowserHost::DescribeScreen(std::string_view what, std::string_view announc
   words_changed_ = true;
 }
 
+void BrowserHost::NameScreen(std::string_view name) {
+  if (name == name_) return;
+  name_ = name;
+  name_changed_ = true;
+}
+
 void BrowserHost::PresentWords() {
+  if (name_changed_) {
+    zavovu_host_name(name_.c_str());
+    name_changed_ = false;
+  }
   if (!words_changed_) return;
   zavovu_host_describe(words_what_.c_str(), words_announce_.c_str(), words_text_.c_str());
   words_changed_ = false;

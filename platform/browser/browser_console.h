@@ -36,6 +36,7 @@ class BrowserHost final : public Host {
   void Pump(KeyQueue& keys, std::uint64_t timeout_ns, PumpFor what) override;
   void ShowKeyHints(std::string_view hints) override;
   void DescribeScreen(std::string_view what, std::string_view announce, std::string_view text) override;
+  void NameScreen(std::string_view name) override;
   void Shutdown() override;
 
   // The page's steady blink switch changed, while the program sleeps: the
@@ -49,7 +50,8 @@ class BrowserHost final : public Host {
 
  private:
   bool PresentText(ShownScreen& screen, const pc::TextLook& look);
-  // Gives the page the screen's words when they changed, with the picture.
+  // Gives the page the screen's words and name when they changed, with the
+  // picture.
   void PresentWords();
   // Lines first_line..last_line of a picture, dots first_x up to end_x.
   struct Band {
@@ -82,6 +84,8 @@ class BrowserHost final : public Host {
   std::string words_announce_;
   std::string words_text_;
   bool words_changed_ = false;
+  std::string name_;
+  bool name_changed_ = false;
 };
 
 // The host the page's events go to while a program runs.

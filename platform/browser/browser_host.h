@@ -26,12 +26,16 @@ void zavovu_host_place(int x, int y, int width, int height);
 void zavovu_host_key_hints(const char* text, int length);
 // Gives the thread back to the browser until a key arrives or the time
 // passes (never, when negative). for_key is 1 when the program waits for a
-// key, 0 in a timed wait. Asynchronous: Asyncify unwinds through it.
-void zavovu_host_sleep(double timeout_ms, int for_key);
+// key, 0 in a timed wait; keys_waiting is the bytes typed that the program
+// has not read yet. Asynchronous: Asyncify unwinds through it.
+void zavovu_host_sleep(double timeout_ms, int for_key, int keys_waiting);
 void zavovu_host_toggle_full_screen();
 // The screen in words for the page's text (platform/console.h's
 // DescribeScreen), each zero-terminated UTF-8.
 void zavovu_host_describe(const char* what, const char* announce, const char* text);
+// The screen's name for the page's address (platform/console.h's
+// NameScreen), zero-terminated UTF-8.
+void zavovu_host_name(const char* name);
 // 1 when the page wants blinking shown steady (its visitor asks for
 // reduced motion, or chose so), 0 otherwise.
 int zavovu_host_steady_blink();

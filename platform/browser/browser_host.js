@@ -2,9 +2,10 @@
 // display needs from the page goes through Module.zavovuPage, which the
 // page supplies for one run: {draw(rgba, width, height, firstLine, lines,
 // firstX, dots), viewWidth(), viewHeight(), sharp(), place(x, y, w, h),
-// hints(text), toggleFullScreen(), sleep(timeoutMs, forKey, wake)}, and
+// hints(text), toggleFullScreen(), sleep(timeoutMs, forKey, wake,
+// keysWaiting)}, and
 // optionally
-// describe(what, announce, text) and steadyBlink(). A run the page has
+// describe(what, announce, text), named(name) and steadyBlink(). A run the page has
 // ended draws nothing and is never woken again.
 mergeInto(LibraryManager.library, {
   zavovu_host_draw: function (rgba, width, height, firstLine, lastLine, firstX, endX) {
@@ -26,13 +27,17 @@ mergeInto(LibraryManager.library, {
     var page = Module['zavovuPage'];
     if (page.describe) page.describe(UTF8ToString(what), UTF8ToString(announce), UTF8ToString(text));
   },
+  zavovu_host_name: function (name) {
+    var page = Module['zavovuPage'];
+    if (page.named) page.named(UTF8ToString(name));
+  },
   zavovu_host_steady_blink: function () {
     var page = Module['zavovuPage'];
     return page.steadyBlink && page.steadyBlink() ? 1 : 0;
   },
-  zavovu_host_sleep: function (timeoutMs, forKey) {
+  zavovu_host_sleep: function (timeoutMs, forKey, keysWaiting) {
     return Asyncify.handleSleep(function (wakeUp) {
-      Module['zavovuPage'].sleep(timeoutMs, forKey !== 0, wakeUp);
+      Module['zavovuPage'].sleep(timeoutMs, forKey !== 0, wakeUp, keysWaiting);
     });
   },
 });

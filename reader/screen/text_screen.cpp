@@ -22,6 +22,10 @@ void DescribeScreen(Toolkit& kit, std::string_view what, std::string_view announ
   if (kit.Pc) kit.Pc->DescribeScreen(what, announce, text);
 }
 
+void NameScreen(Toolkit& kit, std::string_view name) {
+  if (kit.Pc) kit.Pc->NameScreen(name);
+}
+
 Cell* CellAt(TextScreen& screen, int row, int col) {
   const std::uint16_t number = CellNumber(row, col);
   return number < kScreenCells ? &screen[number] : nullptr;

@@ -79,6 +79,10 @@ void ShowKeyHints(Toolkit& kit, std::string_view hints);
 // the screen now shows (platform/console.h); the screen is not touched.
 void DescribeScreen(Toolkit& kit, std::string_view what, std::string_view announce, std::string_view text);
 
+// Tells a display with an address what the screen shows by the name
+// --open takes ("3.1"; empty for the title board and the menus).
+void NameScreen(Toolkit& kit, std::string_view name);
+
 // Linear cell number of (row, col), 1-based, by the address rule: column 81
 // is column 1 of the next row. Computed in unsigned 16-bit arithmetic as the
 // PC addresses video memory.

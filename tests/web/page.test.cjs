@@ -1,7 +1,8 @@
 // The page around the programs: every adapter profile answers as the native
 // picshow does, a run that ends says so and starts again without a reload,
 // a missing or short data file stops with the same run-time error, the keys
-// the PC takes are kept from the browser, and the touch pad types them.
+// the PC takes are kept from the browser, the touch pad types them, and
+// the address follows the articles the magazine opens.
 'use strict';
 
 const { test } = require('node:test');
@@ -106,6 +107,37 @@ for (const c of DATA_FILE_CASES) {
     await page.close();
   });
 }
+
+test('an article opened from the menu is in the address: Esc leaves it, Back and a link open it again', async () => {
+  const page = await session().newPage();
+  await h.waitForStatus(page, (s) => s.draws > 0 && s.sleeping, 'the first frame');
+  const hash = () => page.evaluate(() => location.hash);
+  const shows = async (png, what) => {
+    const result = await h.waitForCanvas(page, png);
+    assert.ok(result.same, `${what}: ${result.why}`);
+  };
+  // A shot under ARTICLES, and its first item.
+  const keys = '{Right}{Enter}{Enter}';
+  await h.typeKeys(page, keys);
+  await shows(h.runHeadless('reader', keys).png, 'the article from the menu');
+  await h.waitForStatus(page, (s) => s.route === '#3.1', 'the article\'s address');
+  assert.strictEqual(await hash(), '#3.1');
+  await h.typeKeys(page, '{Esc}');
+  await h.waitForStatus(page, (s) => s.route === '' && s.keysWaiting === 0, 'the menu\'s address');
+  assert.strictEqual(await hash(), '');
+  await h.typeKeys(page, '{Esc}');
+  await shows(h.runHeadless('reader', `${keys}{Esc}{Esc}`).png, 'the board after the menu');
+  assert.strictEqual((await h.status(page)).runs, 1, 'the magazine was started again on the way');
+  const opened = h.runHeadless('reader', '', { args: ['--open', '3.1'] }).png;
+  await page.evaluate(() => history.back());
+  await h.waitForStatus(page, (s) => s.runs === 2 && s.route === '#3.1', 'Back to the article');
+  await shows(opened, 'the article after Back');
+  const linked = await session().newPage({ query: '#3.1' });
+  const result = await h.waitForCanvas(linked, opened);
+  assert.ok(result.same, `the article from its link: ${result.why}`);
+  await linked.close();
+  await page.close();
+});
 
 test('the keys the PC takes are kept from the browser; others are not', async () => {
   const page = await session().newPage({ height: 300 });

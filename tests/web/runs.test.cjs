@@ -4,6 +4,9 @@
 // shot in flight, a menu opening), and after each burst the canvas must
 // be what the program now running shows natively for the keys it got:
 // the headless snapshot dot for dot, or black where it showed nothing.
+// The keys may open an article from a menu or leave one, which moves the
+// address by itself; before anything that follows the address the model
+// waits for the keys to be read and takes those moves in, in order.
 // ZAVOVU_SEED repeats a failing sequence; ZAVOVU_SEQUENCES runs more.
 'use strict';
 
@@ -41,8 +44,25 @@ function hashOf(route) {
   return route.open ? `#${route.open}` : '';
 }
 
+// The route an address names, as the page reads it.
+function routeOf(hash) {
+  const name = hash.replace(/^#/, '');
+  const picture = /^picture(?:\/(.*))?$/.exec(name);
+  if (picture) return { program: 'picshow', adapter: picture[1] || 'vga' };
+  return { program: 'reader', open: name || null };
+}
+
+// Once the program has read every key typed, the model takes in the
+// addresses it moved to by itself.
+async function settle(page, model, where) {
+  const s = await h.waitForStatus(page, (st) => !st.running || st.keysWaiting === 0, `${where}: the keys read`);
+  for (const hash of s.named.slice(model.named)) model.moved(routeOf(hash));
+  model.named = s.named.length;
+}
+
 // What the visitor does, each on the page and on the model of it: the
 // history of addresses, the adapter chosen, and the run with its keys.
+// The ones that follow the address settle first.
 const ACTIONS = {
   async magazine(page, model) {
     await page.click('#show-reader');
@@ -79,7 +99,7 @@ const ACTIONS = {
     model.restart();
   },
   async link(page, model, random) {
-    const open = random.pick(LINKS.filter((l) => hashOf({ program: 'reader', open: l }) !== hashOf(model.run.route)));
+    const open = random.pick(LINKS.filter((l) => hashOf({ program: 'reader', open: l }) !== hashOf(model.history[model.at])));
     await page.evaluate((hash) => { location.hash = hash; }, open);
     model.go({ program: 'reader', open });
   },
@@ -92,6 +112,7 @@ const ACTIONS = {
   async reload(page, model) {
     await page.reload({ waitUntil: 'load' });
     model.runs = 0;
+    model.named = 0;
     model.follow();
     if (model.run.route.program !== 'picshow') model.adapter = 'vga';
   },
@@ -99,14 +120,20 @@ const ACTIONS = {
 // Keys come more often than the rest, so programs get somewhere.
 const WEIGHTED = ['magazine', 'picture', 'adapter', 'keys', 'keys', 'keys', 'keys', 'ctrlC', 'quit', 'again', 'again',
                   'link', 'back', 'reload'];
+const KEYS_ONLY = new Set(['keys', 'ctrlC', 'quit']);
 
 function newModel() {
   const model = {
-    history: [{ program: 'reader', open: null }], at: 0, adapter: 'vga', runs: 1,
+    history: [{ program: 'reader', open: null }], at: 0, adapter: 'vga', runs: 1, named: 0,
+    // route: what the run was started for; the address may have moved on.
     run: { route: { program: 'reader', open: null }, keys: '' },
     restart() {
       this.runs++;
-      this.run = { route: this.run.route, keys: '' };
+      this.run = { route: this.history[this.at], keys: '' };
+    },
+    moved(route) {
+      this.history = this.history.slice(0, this.at + 1).concat([route]);
+      this.at++;
     },
     go(route) {
       if (hashOf(route) !== hashOf(this.history[this.at])) {
@@ -129,8 +156,7 @@ function newModel() {
 // The canvas against the native program for the run the model expects.
 async function check(page, model, where) {
   const { route, keys } = model.run;
-  await h.waitForStatus(page, (s) => s.runs === model.runs && s.route === hashOf(route),
-                        `${where}: run ${model.runs} of ${hashOf(route) || 'the board'}`);
+  await h.waitForStatus(page, (s) => s.runs === model.runs, `${where}: run ${model.runs} of ${hashOf(route) || 'the board'}`);
   const native = h.runHeadless(route.program, keys, {
     adapter: route.adapter, args: route.open ? ['--open', route.open] : [] });
   const what = `${where}: ${route.program} ${hashOf(route) || '(board)'} keys ${JSON.stringify(keys)}`;
@@ -147,6 +173,10 @@ async function check(page, model, where) {
     const s = await h.waitForStatus(page, (st) => st.exitCode !== null, `${what}: the end`);
     assert.strictEqual(s.exitCode, native.code, `${what}: exit code`);
   }
+  await settle(page, model, what);
+  const address = await page.evaluate(() => location.hash);
+  assert.strictEqual(address, hashOf(model.history[model.at]), `${what}: the address`);
+  assert.strictEqual((await h.status(page)).route, address, `${what}: the route`);
 }
 
 const session = h.useSession();
@@ -163,6 +193,7 @@ test(`${SEQUENCES} random sequences of ${STEPS} bursts of actions (seed ${SEED})
       for (let n = 1 + random.below(3); n > 0; n--) {
         const name = random.pick(WEIGHTED);
         done.push(name);
+        if (!KEYS_ONLY.has(name)) await settle(page, model, `sequence ${sequence}, step ${step} before ${name}`);
         await ACTIONS[name](page, model, random);
         if (n > 1) await new Promise((resolve) => setTimeout(resolve, random.below(MAX_PAUSE_MS)));
       }

@@ -5,7 +5,9 @@
 // delay, waiting for a key), and a run that was ended draws nothing and is
 // never woken again.
 //
-// window.zavovu.status is what tests and the curious read, and
+// window.zavovu.status is what tests and the curious read (among it
+// keysWaiting, the keys typed that the program has not read, and named,
+// the addresses the magazine moved to by itself, in order), and
 // window.zavovu.picture() the exact picture shown ({width, height, data},
 // RGBA). Scripts of the
 // page's own that follow the screen listen on window.zavovu.events:
@@ -43,6 +45,7 @@
   var status = {
     program: null, route: null, running: false, exitCode: null, output: '', runs: 0, hints: '', keys: 0,
     draws: 0, drawTimes: [], firstDrawAt: null, sleeping: false, timerSet: false, keyWaitTimes: [], lastKeyAt: null,
+    keysWaiting: 0, named: [],
   };
   var current = null;
   var loaded = {};
@@ -130,7 +133,21 @@
         announce('hints', text);
       },
       toggleFullScreen: view.toggleFullScreen,
-      sleep: function (timeoutMs, forKey, wakeUp) {
+      // The magazine names what it shows as a link would ("3.1" for an
+      // article, "" for the board and the menus), and the address follows
+      // as a new step of the history, so Back shows the last thing again.
+      // Not once the address has moved on (a link, Back): the run that
+      // names is about to give way to what the address names.
+      named: function (name) {
+        if (current !== run || !zavovu.address.same(zavovu.address.current(), run.route)) return;
+        var route = { program: run.name, open: name || null };
+        if (zavovu.address.same(route, run.route)) return;
+        run.route = route;
+        status.route = zavovu.address.format(route);
+        log(status.named, status.route);
+        zavovu.address.show(route, false);
+      },
+      sleep: function (timeoutMs, forKey, wakeUp, keysWaiting) {
         // An ended run sleeps for good.
         if (current !== run || !run.alive) return;
         var wake = function () {
@@ -146,6 +163,7 @@
         run.dueAt = performance.now() + timeoutMs;
         arm(run);
         status.sleeping = true;
+        status.keysWaiting = keysWaiting + run.pending.length;
         if (forKey) log(status.keyWaitTimes, performance.now());
         // The keys typed while the program loaded, now that it reads them.
         if (run.pending.length) Promise.resolve().then(function () { flushKeys(run); });
@@ -190,6 +208,7 @@
     status.output = '';
     status.runs++;
     status.sleeping = false;
+    status.keysWaiting = 0;
     status.hints = '';
     output.textContent = '';
     ended.hidden = true;
@@ -270,6 +289,8 @@
     status.lastKeyAt = performance.now();
     status.keys++;
     var used = module._zavovu_key_down(modifiers) !== 0;
+    // Unread until the program's next sleep says otherwise.
+    if (used) status.keysWaiting++;
     if (used && run.wake) run.wake();
     return used;
   }
@@ -288,6 +309,7 @@
     if (!run || !run.alive) return false;
     if (!run.slept) {
       run.pending.push({ name: name, modifiers: modifiers });
+      status.keysWaiting++;
       return false;
     }
     flushKeys(run);
