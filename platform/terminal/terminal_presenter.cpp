@@ -18,8 +18,6 @@ using pc::Blinks;
 using pc::Foreground;
 using pc::IsBlankGlyph;
 
-int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
-
 // A cell as the presenter sees it: a blank shows only its background.
 bool LookTheSame(std::uint8_t ch_a, std::uint8_t attr_a, std::uint8_t ch_b, std::uint8_t attr_b) {
   if (IsBlankGlyph(ch_a) && IsBlankGlyph(ch_b)) return Background(attr_a) == Background(attr_b);
@@ -117,9 +115,6 @@ struct Writer {
   // The moves are weighed by their lengths before any is written: a move
   // is worked out for every cell the present jumps to, three ways.
 
-  // CSI n <final>, n left out when 1 (pc::CsiCount).
-  static std::size_t CsiCountBytes(int n) { return 3 + (n != 1 ? Digits(n) : 0); }
-
   // A horizontal move within a row from a known column: back spaces or
   // CUB back; CUF forward, or the cells in between written again as they
   // are where that is shorter (rewrite set).
@@ -128,9 +123,9 @@ struct Writer {
     if (to == from) return 0;
     if (to < from) {
       const int n = from - to;
-      return std::min(static_cast<std::size_t>(n), CsiCountBytes(n));
+      return std::min(static_cast<std::size_t>(n), pc::CsiCountLength(n));
     }
-    const std::size_t forward = CsiCountBytes(to - from);
+    const std::size_t forward = pc::CsiCountLength(to - from);
     std::size_t cost = 0;
     if (RewriteCost(row, from, to, forward, cost)) {
       rewrite = true;
@@ -142,7 +137,7 @@ struct Writer {
     if (to == from) return;
     const int n = to > from ? to - from : from - to;
     if (to < from) {
-      if (static_cast<std::size_t>(n) <= CsiCountBytes(n)) {
+      if (static_cast<std::size_t>(n) <= pc::CsiCountLength(n)) {
         out.append(static_cast<std::size_t>(n), '\b');
       } else {
         out += pc::CsiCount(n, 'D');
@@ -160,14 +155,14 @@ struct Writer {
   static std::size_t VerticalBytes(int from, int to) {
     if (to == from) return 0;
     const int n = to > from ? to - from : from - to;
-    const std::size_t csi = CsiCountBytes(n);
+    const std::size_t csi = pc::CsiCountLength(n);
     if (to > from) return std::min(static_cast<std::size_t>(n), csi);
     return static_cast<std::size_t>(2 * n) > csi ? csi : static_cast<std::size_t>(2 * n);
   }
   void AppendVertical(int from, int to) {
     if (to == from) return;
     const int n = to > from ? to - from : from - to;
-    const std::size_t csi = CsiCountBytes(n);
+    const std::size_t csi = pc::CsiCountLength(n);
     if (to > from) {
       if (static_cast<std::size_t>(n) <= csi) {
         out.append(static_cast<std::size_t>(n), '\n');
@@ -183,8 +178,7 @@ struct Writer {
 
   void MoveTo(int row, int column) {
     if (p.cursor_row == row && p.cursor_column == column) return;
-    // CUP (pc::CursorTo), a row or column of 1 left out.
-    const std::size_t absolute = 3 + (row != 0 ? Digits(row + 1) : 0) + (column != 0 ? 1 + Digits(column + 1) : 0);
+    const std::size_t absolute = pc::CursorToLength(row + 1, column + 1);
     enum class Way { kAbsolute, kViaReturn, kRelative } way = Way::kAbsolute;
     std::size_t best = absolute;
     bool rewrite_from_start = false;
@@ -281,7 +275,7 @@ struct Writer {
     const std::string erase = to_line_end ? std::string(pc::kEraseToLineEnd) : pc::CsiCount(n, 'X');
     // Writing leaves the cursor after the run; erasing leaves it at the
     // start, and the next change is likely right after: count a move.
-    const std::size_t erase_cost = erase.size() + (to_line_end ? 0 : 3 + Digits(n));
+    const std::size_t erase_cost = erase.size() + (to_line_end ? 0 : 3 + pc::DecimalDigits(n));
     std::size_t write_cost = 0;
     for (int c = column; c < end; ++c) write_cost += GlyphCost(Char(row * pc::kTextColumns + c));
     if (erase_cost >= write_cost) return 0;
