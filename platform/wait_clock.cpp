@@ -2,7 +2,7 @@
 
 #include <errno.h>
 #include <time.h>
-#if defined(__linux__)
+#ifdef __linux__
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
@@ -15,9 +15,16 @@ namespace {
 // nothing else a terminal program calls lies in, and the kernel maps 16
 // pages around the page a call first runs in: 64 kB more of every
 // process's peak memory, for two calls a direct system call makes as
-// well, a fraction of a microsecond slower, a few times a frame.
+// well, a fraction of a microsecond slower, a few times a frame. Only
+// where the C library's timespec is the one those system calls take: on
+// a 32-bit system with a 64-bit time_t (Debian's armhf) it is not, and
+// the wrappers call the kernel's 64-bit clocks instead.
+#if defined(__linux__) && defined(__LP64__) && defined(SYS_clock_gettime) && defined(SYS_clock_nanosleep)
+#define ZAVOVU_DIRECT_CLOCK 1
+#endif
+
 int ReadClock(timespec* now) {
-#if defined(__linux__) && defined(SYS_clock_gettime)
+#ifdef ZAVOVU_DIRECT_CLOCK
   return static_cast<int>(::syscall(SYS_clock_gettime, CLOCK_MONOTONIC, now));
 #else
   return ::clock_gettime(CLOCK_MONOTONIC, now);
@@ -26,7 +33,7 @@ int ReadClock(timespec* now) {
 
 // 0, or -1 with errno set (EINTR when a signal came first).
 int SleepUntil(const timespec* until) {
-#if defined(__linux__) && defined(SYS_clock_nanosleep)
+#ifdef ZAVOVU_DIRECT_CLOCK
   return static_cast<int>(::syscall(SYS_clock_nanosleep, CLOCK_MONOTONIC, TIMER_ABSTIME, until, nullptr));
 #else
   const int error = ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, until, nullptr);
