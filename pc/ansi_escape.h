@@ -3,6 +3,7 @@
 // ANSI.SYS read them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +32,18 @@ inline std::string CursorTo(int row, int column) {
   if (column != 1) s += ";" + std::to_string(column);
   s += 'H';
   return s;
+}
+
+// The lengths of CsiCount(n, f) and CursorTo(row, column), without making
+// them: the terminal presenter weighs several moves for every jump.
+constexpr std::size_t DecimalDigits(int n) {
+  std::size_t digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
+}
+constexpr std::size_t CsiCountLength(int n) { return kCsi.size() + (n != 1 ? DecimalDigits(n) : 0) + 1; }
+constexpr std::size_t CursorToLength(int row, int column) {
+  return kCsi.size() + (row != 1 ? DecimalDigits(row) : 0) + (column != 1 ? 1 + DecimalDigits(column) : 0) + 1;
 }
 
 // SGR with these parameters ("1;33"): ESC [ ... m.

@@ -2,17 +2,14 @@
 
 #include <errno.h>
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
+
+#include "platform/wait_clock.h"
 
 namespace platform {
 namespace {
 
-long long NowMs() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
+long long NowMs() { return static_cast<long long>(MonotonicNs() / kNsPerMs); }
 
 }  // namespace
 

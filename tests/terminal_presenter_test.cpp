@@ -9,6 +9,7 @@
 
 #include <random>
 
+#include "pc/ansi_escape.h"
 #include "pc/cp437.h"
 #include "tests/presenter_modes.h"
 #include "tests/terminal_model.h"
@@ -92,6 +93,18 @@ TEST(TerminalPresenter, FullPaintAndEveryLaterPresentShowTheScreen) {
         ASSERT_EQ(Differences(model, screen), "") << mode.name << " seed " << seed << " step " << step;
       }
       EXPECT_EQ(Problems(model), "") << mode.name << " seed " << seed;
+    }
+  }
+}
+
+// The presenter weighs its cursor moves by lengths it works out without
+// making the sequences: they must be the sequences' own, or it picks a
+// longer move than it thinks.
+TEST(TerminalPresenter, MoveLengthsAreTheSequencesOwn) {
+  for (const int n : {1, 2, 9, 10, 25, 80, 99, 100, 132}) {
+    EXPECT_EQ(pc::CsiCountLength(n), pc::CsiCount(n, 'C').size()) << n;
+    for (const int column : {1, 2, 10, 80, 132}) {
+      EXPECT_EQ(pc::CursorToLength(n, column), pc::CursorTo(n, column).size()) << n << ";" << column;
     }
   }
 }

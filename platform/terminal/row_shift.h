@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,10 @@ struct ShiftPlan {
   TerminalCells after;           // the terminal once they are done
   std::size_t total = 0;         // bytes + the repair after them
   std::size_t way = 0;           // the way they were planned for
+  // The call of the repair cost whose bytes the total counts, in the order
+  // they were made (the first is the repair without shifts); none when no
+  // shift was worth trying and the repair was not asked for.
+  std::optional<std::size_t> repair_call;
 };
 
 // The shifts that make the whole update cheapest: up to three, all of one

@@ -1,6 +1,7 @@
 // Choosing the row shifts of a present: the search for candidates and the
 // plan that weighs them by the bytes (see row_shift.h).
 #include <algorithm>
+#include <array>
 
 #include "pc/attribute.h"
 #include "pc/cp437.h"
@@ -61,12 +62,26 @@ struct WantedLooks {
   std::array<int, kRows> row_weight{};
 };
 
+// The weight of each code's cell: its glyph's UTF-8 bytes, one for a blank.
+const std::array<std::uint8_t, 256>& CellWeights() {
+  static const std::array<std::uint8_t, 256> weights = [] {
+    std::array<std::uint8_t, 256> n{};
+    for (int code = 0; code < 256; ++code) {
+      const auto c = static_cast<std::uint8_t>(code);
+      n[c] = static_cast<std::uint8_t>(pc::IsBlankGlyph(c) ? 1 : pc::Cp437ToUtf8(c).size());
+    }
+    return n;
+  }();
+  return weights;
+}
+
 WantedLooks LookAtWanted(pc::TextMemory wanted) {
   WantedLooks w;
+  const std::array<std::uint8_t, 256>& weights = CellWeights();
   for (int i = 0; i < pc::kTextCells; ++i) {
     const auto at = static_cast<std::size_t>(2 * i);
     w.key[static_cast<std::size_t>(i)] = LookKey(wanted[at], wanted[at + 1]);
-    const int weight = pc::IsBlankGlyph(wanted[at]) ? 1 : static_cast<int>(pc::Cp437ToUtf8(wanted[at]).size());
+    const int weight = weights[wanted[at]];
     w.weight[static_cast<std::size_t>(i)] = weight;
     w.row_weight[static_cast<std::size_t>(i / kColumns)] += weight;
     w.piece_weight[static_cast<std::size_t>(i / kColumns)][static_cast<std::size_t>(i % kColumns / kPieceColumns)] +=
@@ -288,7 +303,7 @@ ShiftPlan PlanRowShifts(const ShownCells& shown, pc::TextMemory wanted, const st
   const WantedLooks w = LookAtWanted(wanted);
   ShiftPlan plan;
   plan.after.cells = shown;
-  bool baseline = false;
+  std::size_t calls = 0;
   for (int round = 0; round < kMostShifts && !ways.empty(); ++round) {
     // The first shift picks the way; the later ones keep to it.
     const std::size_t first = plan.shifts.empty() ? 0 : plan.way;
@@ -296,9 +311,9 @@ ShiftPlan PlanRowShifts(const ShownCells& shown, pc::TextMemory wanted, const st
     const std::vector<Candidate> candidates =
         FindRowShifts(plan.after, w, ways, first, last, abilities.left_right_margins, kTried);
     if (candidates.empty()) break;
-    if (!baseline) {
+    if (!plan.repair_call) {
       plan.total = repair(plan.after, false, 0);
-      baseline = true;
+      plan.repair_call = calls++;
     }
     bool improved = false;
     ShiftPlan next = plan;
@@ -310,6 +325,7 @@ ShiftPlan PlanRowShifts(const ShownCells& shown, pc::TextMemory wanted, const st
       ApplyRowShift(trial.after, candidate.shift, ways[candidate.way].fill_background);
       trial.shifts.push_back(candidate.shift);
       trial.total = trial.bytes.size() + repair(trial.after, true, candidate.way);
+      trial.repair_call = calls++;
       if (trial.total < next.total) {
         next = std::move(trial);
         improved = true;

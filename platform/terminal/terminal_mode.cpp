@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,6 +61,19 @@ SignalRestore g_restore;
 
 void WriteRaw(int fd, const char* data, std::size_t length) { WriteFully(fd, data, length); }
 
+// The process's group, asked of the kernel directly: the C library's
+// getpgrp lies in a stretch of its code that nothing else a terminal
+// program runs lies in, and its first call would map the 64 kB around it
+// (the kernel maps 16 pages around a page fault) for one system call.
+// Async-signal-safe.
+pid_t OwnGroup() {
+#ifdef SYS_getpgrp
+  return static_cast<pid_t>(::syscall(SYS_getpgrp));
+#else
+  return ::getpgrp();
+#endif
+}
+
 // The process's group owns the terminal: only then may it change the
 // terminal's modes or draw (from the background, tcsetattr would stop it
 // with SIGTTOU, and writes would land over the shell's).
@@ -67,7 +81,7 @@ void WriteRaw(int fd, const char* data, std::size_t length) { WriteFully(fd, dat
 // group to ask about, and is always ours.
 bool InForeground() {
   const pid_t owner = ::tcgetpgrp(g_restore.input_fd);
-  return owner < 0 || owner == ::getpgrp();
+  return owner < 0 || owner == OwnGroup();
 }
 
 // Async-signal-safe: write(), poll(), tcgetpgrp() and tcsetattr() only.
@@ -278,7 +292,7 @@ void WaitForForeground(TerminalMode& mode) {
   if (mode.input_fd < 0) return;
   for (;;) {
     const pid_t owner = ::tcgetpgrp(mode.input_fd);
-    if (owner < 0 || owner == ::getpgrp()) break;
+    if (owner < 0 || owner == OwnGroup()) break;
     // As the terminal driver stops a background reader: the shell sees
     // the job stopped, and fg continues it in the foreground.
     ::kill(::getpid(), SIGSTOP);

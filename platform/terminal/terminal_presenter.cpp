@@ -18,8 +18,6 @@ using pc::Blinks;
 using pc::Foreground;
 using pc::IsBlankGlyph;
 
-int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
-
 // A cell as the presenter sees it: a blank shows only its background.
 bool LookTheSame(std::uint8_t ch_a, std::uint8_t attr_a, std::uint8_t ch_b, std::uint8_t attr_b) {
   if (IsBlankGlyph(ch_a) && IsBlankGlyph(ch_b)) return Background(attr_a) == Background(attr_b);
@@ -96,15 +94,16 @@ struct Writer {
     return p.pen_foreground == Foreground(attr) && p.pen_blink == Blinks(attr);
   }
 
-  // The bytes that rewrite cells [from, to) of a row as they are, or
-  // nothing when one of them is not shown as it should be or the pen
-  // would draw it differently.
-  bool RewriteCost(int row, int from, int to, std::size_t& cost) const {
+  // The bytes that rewrite cells [from, to) of a row as they are, when
+  // fewer than limit, or nothing when one of them is not shown as it
+  // should be or the pen would draw it differently.
+  bool RewriteCost(int row, int from, int to, std::size_t limit, std::size_t& cost) const {
     cost = 0;
     for (int c = from; c < to; ++c) {
       const int i = row * pc::kTextColumns + c;
       if (NeedsWrite(i) || !PenFits(i) || !RewritesPlainly(Char(i))) return false;
       cost += GlyphCost(Char(i));
+      if (cost >= limit) return false;
     }
     return true;
   }
@@ -113,54 +112,106 @@ struct Writer {
     for (int c = from; c < to; ++c) AppendGlyph(Char(row * pc::kTextColumns + c), s);
   }
 
-  // Horizontal move within a row from a known column.
-  std::string Horizontal(int row, int from, int to) const {
-    if (to == from) return {};
-    const int n = to > from ? to - from : from - to;
+  // The moves are weighed by their lengths before any is written: a move
+  // is worked out for every cell the present jumps to, three ways.
+
+  // A horizontal move within a row from a known column: back spaces or
+  // CUB back; CUF forward, or the cells in between written again as they
+  // are where that is shorter (rewrite set).
+  std::size_t HorizontalBytes(int row, int from, int to, bool& rewrite) const {
+    rewrite = false;
+    if (to == from) return 0;
     if (to < from) {
-      std::string back = pc::CsiCount(n, 'D');
-      return static_cast<std::size_t>(n) <= back.size() ? std::string(static_cast<std::size_t>(n), '\b') : back;
+      const int n = from - to;
+      return std::min(static_cast<std::size_t>(n), pc::CsiCountLength(n));
     }
-    std::string forward = pc::CsiCount(n, 'C');
-    std::size_t rewrite = 0;
-    if (RewriteCost(row, from, to, rewrite) && rewrite < forward.size()) {
-      std::string s;
-      AppendRewrite(row, from, to, s);
-      return s;
+    const std::size_t forward = pc::CsiCountLength(to - from);
+    std::size_t cost = 0;
+    if (RewriteCost(row, from, to, forward, cost)) {
+      rewrite = true;
+      return cost;
     }
     return forward;
   }
-
-  std::string Vertical(int from, int to) const {
-    if (to == from) return {};
-    if (to > from) {
-      const int n = to - from;
-      std::string down = pc::CsiCount(n, 'B');
-      return static_cast<std::size_t>(n) <= down.size() ? std::string(static_cast<std::size_t>(n), '\n') : down;
+  void AppendHorizontal(int row, int from, int to, bool rewrite) {
+    if (to == from) return;
+    const int n = to > from ? to - from : from - to;
+    if (to < from) {
+      if (static_cast<std::size_t>(n) <= pc::CsiCountLength(n)) {
+        out.append(static_cast<std::size_t>(n), '\b');
+      } else {
+        out += pc::CsiCount(n, 'D');
+      }
+    } else if (rewrite) {
+      AppendRewrite(row, from, to, out);
+    } else {
+      out += pc::CsiCount(n, 'C');
     }
-    // Reverse index moves up a row in two bytes; it only scrolls at the
-    // top row, and the cursor is below it here.
-    const int n = from - to;
-    std::string up = pc::CsiCount(n, 'A');
-    if (static_cast<std::size_t>(2 * n) > up.size()) return up;
-    std::string s;
-    for (int k = 0; k < n; ++k) s += "\x1bM";
-    return s;
+  }
+
+  // Down: line feeds or CUD. Up: reverse indexes, which move up a row in
+  // two bytes and only scroll at the top row (the cursor is below it
+  // here), or CUU.
+  static std::size_t VerticalBytes(int from, int to) {
+    if (to == from) return 0;
+    const int n = to > from ? to - from : from - to;
+    const std::size_t csi = pc::CsiCountLength(n);
+    if (to > from) return std::min(static_cast<std::size_t>(n), csi);
+    return static_cast<std::size_t>(2 * n) > csi ? csi : static_cast<std::size_t>(2 * n);
+  }
+  void AppendVertical(int from, int to) {
+    if (to == from) return;
+    const int n = to > from ? to - from : from - to;
+    const std::size_t csi = pc::CsiCountLength(n);
+    if (to > from) {
+      if (static_cast<std::size_t>(n) <= csi) {
+        out.append(static_cast<std::size_t>(n), '\n');
+      } else {
+        out += pc::CsiCount(n, 'B');
+      }
+    } else if (static_cast<std::size_t>(2 * n) > csi) {
+      out += pc::CsiCount(n, 'A');
+    } else {
+      for (int k = 0; k < n; ++k) out += "\x1bM";
+    }
   }
 
   void MoveTo(int row, int column) {
     if (p.cursor_row == row && p.cursor_column == column) return;
-    std::string best = pc::CursorTo(row + 1, column + 1);
+    const std::size_t absolute = pc::CursorToLength(row + 1, column + 1);
+    enum class Way { kAbsolute, kViaReturn, kRelative } way = Way::kAbsolute;
+    std::size_t best = absolute;
+    bool rewrite_from_start = false;
+    bool rewrite_from_cursor = false;
     if (p.cursor_row >= 0) {
-      const std::string vertical = Vertical(p.cursor_row, row);
-      std::string via_return = vertical + "\r" + Horizontal(row, 0, column);
-      if (via_return.size() < best.size()) best = std::move(via_return);
+      const std::size_t vertical = VerticalBytes(p.cursor_row, row);
+      const std::size_t via_return = vertical + 1 + HorizontalBytes(row, 0, column, rewrite_from_start);
+      if (via_return < best) {
+        best = via_return;
+        way = Way::kViaReturn;
+      }
       if (p.cursor_column >= 0) {
-        std::string relative = vertical + Horizontal(row, p.cursor_column, column);
-        if (relative.size() < best.size()) best = std::move(relative);
+        const std::size_t relative = vertical + HorizontalBytes(row, p.cursor_column, column, rewrite_from_cursor);
+        if (relative < best) {
+          best = relative;
+          way = Way::kRelative;
+        }
       }
     }
-    out += best;
+    switch (way) {
+      case Way::kAbsolute:
+        out += pc::CursorTo(row + 1, column + 1);
+        break;
+      case Way::kViaReturn:
+        AppendVertical(p.cursor_row, row);
+        out += '\r';
+        AppendHorizontal(row, 0, column, rewrite_from_start);
+        break;
+      case Way::kRelative:
+        AppendVertical(p.cursor_row, row);
+        AppendHorizontal(row, p.cursor_column, column, rewrite_from_cursor);
+        break;
+    }
     p.cursor_row = row;
     p.cursor_column = column;
   }
@@ -224,7 +275,7 @@ struct Writer {
     const std::string erase = to_line_end ? std::string(pc::kEraseToLineEnd) : pc::CsiCount(n, 'X');
     // Writing leaves the cursor after the run; erasing leaves it at the
     // start, and the next change is likely right after: count a move.
-    const std::size_t erase_cost = erase.size() + (to_line_end ? 0 : 3 + Digits(n));
+    const std::size_t erase_cost = erase.size() + (to_line_end ? 0 : 3 + pc::DecimalDigits(n));
     std::size_t write_cost = 0;
     for (int c = column; c < end; ++c) write_cost += GlyphCost(Char(row * pc::kTextColumns + c));
     if (erase_cost >= write_cost) return 0;
@@ -309,10 +360,11 @@ int CommonBackground(const TerminalPresenter& p, pc::TextMemory cells) {
 }
 
 // Moves rows the terminal already shows to where they are wanted, where
-// that and the repair after it cost fewer bytes than the repair alone.
-// Gives the cells the repair must write whatever the presenter thinks
-// they show.
-CellMask ShiftRows(TerminalPresenter& p, pc::TextMemory cells, std::string& out) {
+// that and the repair after it cost fewer bytes than the repair alone, and
+// repairs the rest. Each way weighed is a dry run of the whole present;
+// the one chosen is sent as it ran. False when no row moved, and nothing
+// was done.
+bool ShiftRowsAndRepair(TerminalPresenter& p, pc::TextMemory cells, std::string& out) {
   // The pen each way leaves after its lead-in.
   struct Pen {
     bool known;
@@ -340,37 +392,40 @@ CellMask ShiftRows(TerminalPresenter& p, pc::TextMemory cells, std::string& out)
       pens.push_back({true, common});
     }
   }
-  const RepairCost repair = [&p, cells, &pens](const TerminalCells& terminal, bool shifted, std::size_t way) {
-    TerminalPresenter trial = p;
-    trial.shown = terminal.cells;
-    if (shifted) {
-      trial.cursor_row = 0;
-      trial.cursor_column = 0;
-      trial.pen_known = pens[way].known;
-      trial.pen_background = pens[way].background;
-    }
+  // Every dry run as it ended: the presenter after it and its bytes.
+  struct Repair {
+    TerminalPresenter after;
     std::string bytes;
-    bytes.reserve(pc::kTextBytes);
-    Writer{trial, cells, bytes, &terminal.unknown}.Present();
-    return bytes.size();
   };
-  ShiftPlan best = PlanRowShifts(p.shown, cells, ways, repair, {p.scroll_up_down, p.left_right_margins});
-  if (best.shifts.empty()) return {};
+  std::vector<Repair> repairs;
+  repairs.reserve(8);
+  const RepairCost repair = [&p, cells, &pens, &repairs](const TerminalCells& terminal, bool shifted, std::size_t way) {
+    Repair& trial = repairs.emplace_back(Repair{p, {}});
+    trial.after.shown = terminal.cells;
+    if (shifted) {
+      trial.after.cursor_row = 0;
+      trial.after.cursor_column = 0;
+      trial.after.pen_known = pens[way].known;
+      trial.after.pen_background = pens[way].background;
+    }
+    trial.bytes.reserve(pc::kTextBytes);
+    Writer{trial.after, cells, trial.bytes, &terminal.unknown}.Present();
+    return trial.bytes.size();
+  };
+  const ShiftPlan best = PlanRowShifts(p.shown, cells, ways, repair, {p.scroll_up_down, p.left_right_margins});
+  if (!best.repair_call) return false;
+  Repair& chosen = repairs[*best.repair_call];
   out += best.bytes;
-  p.shown = best.after.cells;
-  p.cursor_row = 0;
-  p.cursor_column = 0;
-  p.pen_known = pens[best.way].known;
-  p.pen_background = pens[best.way].background;
-  return best.after.unknown;
+  out += chosen.bytes;
+  p = chosen.after;
+  return true;
 }
 
 }  // namespace
 
 void PresentText(TerminalPresenter& presenter, pc::TextMemory cells, std::string& out) {
-  if (presenter.scroll_rows && presenter.shown_valid && CellsToWrite(presenter, cells) >= kCellsWorthAShift) {
-    const CellMask unknown = ShiftRows(presenter, cells, out);
-    Writer{presenter, cells, out, &unknown}.Present();
+  if (presenter.scroll_rows && presenter.shown_valid && CellsToWrite(presenter, cells) >= kCellsWorthAShift &&
+      ShiftRowsAndRepair(presenter, cells, out)) {
     return;
   }
   Writer{presenter, cells, out}.Present();
