@@ -73,3 +73,9 @@ foreach(web_test screens blink timing page readable runs view offline)
     ENVIRONMENT "ZAVOVU_SITE=${web_site_dir};ZAVOVU_BIN=${ZAVOVU_BIN_DIR};ZAVOVU_TOOLS=${CMAKE_BINARY_DIR}/tools;ZAVOVU_WEB_MODULES=${web_modules};ZAVOVU_WEB_OUT=${CMAKE_BINARY_DIR}/web-tests")
 endforeach()
 zavovu_test_kind(browser web_screens web_blink web_timing web_page web_readable web_runs web_view web_offline)
+
+# The README's size figures are the ones the site's build measured.
+add_test(NAME web_readme_site_size
+  COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/README.md -DREPORT=${web_dir}/site-size.txt
+          -P ${CMAKE_CURRENT_LIST_DIR}/readme_site_size.cmake)
+zavovu_test_kind(unit web_readme_site_size)
