@@ -6,6 +6,14 @@
 namespace platform {
 namespace {
 
+// Every side of a placed view, the case named on a failure.
+void ExpectView(const ViewRect& view, const ViewRect& want, const char* what) {
+  EXPECT_EQ(view.x, want.x) << what;
+  EXPECT_EQ(view.y, want.y) << what;
+  EXPECT_EQ(view.w, want.w) << what;
+  EXPECT_EQ(view.h, want.h) << what;
+}
+
 TEST(WindowScale, PicturesFillWholeMultiplesOfTheirMonitorShape) {
   struct Case {
     const char* what;
@@ -27,11 +35,7 @@ TEST(WindowScale, PicturesFillWholeMultiplesOfTheirMonitorShape) {
       {"a wide, low window smaller than one multiple", 640, 800, 300, {200, 0, 400, 300}},
   };
   for (const Case& c : cases) {
-    const ViewRect view = FitPicture(c.frame_width, 4, 3, c.output_w, c.output_h);
-    EXPECT_EQ(view.x, c.view.x) << c.what;
-    EXPECT_EQ(view.y, c.view.y) << c.what;
-    EXPECT_EQ(view.w, c.view.w) << c.what;
-    EXPECT_EQ(view.h, c.view.h) << c.what;
+    ExpectView(FitPicture(c.frame_width, 4, 3, c.output_w, c.output_h), c.view, c.what);
   }
 }
 
@@ -57,11 +61,7 @@ TEST(WindowScale, FillingTheGlassKeepsAWholeMultipleOnlyWhereItFillsMostOfIt) {
       {"at 90%: the multiple", 640, 1422, 1067, {71, 53, 1280, 960}},
   };
   for (const Case& c : cases) {
-    const ViewRect view = FillPicture(c.frame_width, 4, 3, c.output_w, c.output_h);
-    EXPECT_EQ(view.x, c.view.x) << c.what;
-    EXPECT_EQ(view.y, c.view.y) << c.what;
-    EXPECT_EQ(view.w, c.view.w) << c.what;
-    EXPECT_EQ(view.h, c.view.h) << c.what;
+    ExpectView(FillPicture(c.frame_width, 4, 3, c.output_w, c.output_h), c.view, c.what);
   }
 }
 

@@ -154,38 +154,32 @@ bool WriteImage(const std::string& path, png_image* image, const void* pixels, c
       error);
 }
 
+// A frame's 0xAARRGGBB pixels as PNG bytes R, G, B (and A, with alpha).
+bool WriteFrame(const std::string& path, const pc::PixelFrame& frame, bool alpha, std::string* error) {
+  if (!FrameIsWellFormed(frame)) return Fail(error, "no picture to write");
+  constexpr int kShifts[] = {16, 8, 0, 24};  // R, G, B, A
+  const std::size_t channels = alpha ? 4 : 3;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(frame.pixels.size() * channels);
+  for (const std::uint32_t pixel : frame.pixels) {
+    for (std::size_t c = 0; c < channels; ++c) bytes.push_back(static_cast<std::uint8_t>(pixel >> kShifts[c]));
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(frame.width);
+  image.height = static_cast<png_uint_32>(frame.height);
+  image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  return WriteImage(path, &image, bytes.data(), nullptr, error);
+}
+
 }  // namespace
 
 bool WritePng(const std::string& path, const pc::PixelFrame& frame, std::string* error) {
-  if (!FrameIsWellFormed(frame)) return Fail(error, "no picture to write");
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(frame.pixels.size() * 3);
-  for (const std::uint32_t pixel : frame.pixels) {
-    rgb.push_back(static_cast<std::uint8_t>(pixel >> 16));
-    rgb.push_back(static_cast<std::uint8_t>(pixel >> 8));
-    rgb.push_back(static_cast<std::uint8_t>(pixel));
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(frame.width);
-  image.height = static_cast<png_uint_32>(frame.height);
-  image.format = PNG_FORMAT_RGB;
-  return WriteImage(path, &image, rgb.data(), nullptr, error);
+  return WriteFrame(path, frame, false, error);
 }
 
 bool WriteRgbaPng(const std::string& path, const pc::PixelFrame& frame, std::string* error) {
-  if (!FrameIsWellFormed(frame)) return Fail(error, "no picture to write");
-  std::vector<std::uint8_t> rgba;
-  rgba.reserve(frame.pixels.size() * 4);
-  for (const std::uint32_t pixel : frame.pixels) {
-    for (const int shift : {16, 8, 0, 24}) rgba.push_back(static_cast<std::uint8_t>(pixel >> shift));
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(frame.width);
-  image.height = static_cast<png_uint_32>(frame.height);
-  image.format = PNG_FORMAT_RGBA;
-  return WriteImage(path, &image, rgba.data(), nullptr, error);
+  return WriteFrame(path, frame, true, error);
 }
 
 std::optional<pc::PixelFrame> DecodeRgbaPng(std::span<const std::uint8_t> png, std::string* error) {
